@@ -1,0 +1,34 @@
+#include "posix_error_code.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace kirilon {
+
+namespace {
+
+bool FolderOfExists(const std::string &path)
+{
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    struct stat info {};
+    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+} // namespace
+
+int InOutCodeFromErrno(int error, const std::string &path)
+{
+    switch (error) {
+    case ENOENT: return FolderOfExists(path) ? 2 : 3;
+    case ENOTDIR: return 3;
+    case EMFILE:
+    case ENFILE: return 4;
+    case EACCES:
+    case EPERM:
+    case EROFS: return 5;
+    default: return error;
+    }
+}
+
+} // namespace kirilon

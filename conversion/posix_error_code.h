@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace kirilon {
+
+// Maps a POSIX errno of an operation on `path` onto the code an EInOutError carries.
+// ENOENT is "file not found" (2) when the folder of `path` exists and "path not
+// found" (3) when it does not; ENOTDIR is 3; EMFILE/ENFILE 4; EACCES/EPERM/EROFS 5.
+// Every other errno is passed on as it is.
+int InOutCodeFromErrno(int error, const std::string &path);
+
+} // namespace kirilon
