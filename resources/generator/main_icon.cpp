@@ -4,8 +4,10 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <string>
 
 namespace kirilon {
 namespace {
@@ -46,6 +48,10 @@ constexpr std::array<const char *, 32> kArt = {
     ".......r...kkkkkkkkkkkkkkkkkkd..",
     "............dddddddddddddddddd..",
 };
+
+static_assert(std::all_of(kArt.begin(), kArt.end(),
+                          [](const char *row) { return std::char_traits<char>::length(row) == kArt.size(); }),
+              "every row of the icon picture is 32 pixels wide");
 
 int paletteIndexOf(char code)
 {
