@@ -1,0 +1,28 @@
+#include "vga_palette.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace kirilon {
+
+const VgaPalette &vgaPalette()
+{
+    static const VgaPalette palette = {
+        qRgb(0x00, 0x00, 0x00), qRgb(0x80, 0x00, 0x00), qRgb(0x00, 0x80, 0x00), qRgb(0x80, 0x80, 0x00),
+        qRgb(0x00, 0x00, 0x80), qRgb(0x80, 0x00, 0x80), qRgb(0x00, 0x80, 0x80), qRgb(0xC0, 0xC0, 0xC0),
+        qRgb(0x80, 0x80, 0x80), qRgb(0xFF, 0x00, 0x00), qRgb(0x00, 0xFF, 0x00), qRgb(0xFF, 0xFF, 0x00),
+        qRgb(0x00, 0x00, 0xFF), qRgb(0xFF, 0x00, 0xFF), qRgb(0x00, 0xFF, 0xFF), qRgb(0xFF, 0xFF, 0xFF),
+    };
+    return palette;
+}
+
+int vgaIndexOf(QRgb colour)
+{
+    const VgaPalette &palette = vgaPalette();
+    const auto found = std::find(palette.begin(), palette.end(), colour | 0xFF000000u);
+    if (qAlpha(colour) != 0xFF || found == palette.end())
+        throw std::invalid_argument("colour outside the 16-colour palette");
+    return static_cast<int>(found - palette.begin());
+}
+
+}  // namespace kirilon
