@@ -3,7 +3,7 @@ include(GNUInstallDirs)
 
 install(TARGETS kirilon RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES resources/kirilon.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES resources/mainicon.png
+install(FILES resources/icons/mainicon.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps
         RENAME kirilon.png)
 
