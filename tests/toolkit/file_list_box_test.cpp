@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(list_->FileName(), QString());
         Click(3);
         QCOMPARE(list_->FileName(), folder_->Path("REPORT.PRN"));
-        QTest::keyClick(list_->viewport(), Qt::Key_Up);
+        QTest::keyClick(list_.get(), Qt::Key_Up);
         QCOMPARE(list_->selectedItems().size(), 1);
         QCOMPARE(list_->FileName(), folder_->Path("link.prn"));
     }
