@@ -37,7 +37,7 @@ TDirectoryListBox::TDirectoryListBox(QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(rows_);
     setUniformItemSizes(true);
-    setIconSize({16, 16});
+    setIconSize({14, 14});
     BuildRows();
 }
 
