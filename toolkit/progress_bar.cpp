@@ -58,8 +58,11 @@ void TProgressBar::Fit(std::int64_t position)
     filled_ = FilledBlocks(position_);
     const std::int64_t pastMax =
         max_ == std::numeric_limits<std::int64_t>::max() ? max_ : max_ + 1;
-    sameFillFrom_ = FirstPositionFilling(filled_);
-    sameFillUntil_ = filled_ >= blocks_ || max_ == 0 ? pastMax : FirstPositionFilling(filled_ + 1);
+    const std::int64_t from = FirstPositionFilling(filled_);
+    const std::int64_t until =
+        filled_ >= blocks_ || max_ == 0 ? pastMax : FirstPositionFilling(filled_ + 1);
+    sameFillFrom_ = static_cast<std::uint64_t>(from);
+    sameFillSpan_ = static_cast<std::uint64_t>(until - from);
 }
 
 int TProgressBar::FilledBlocks(std::int64_t position) const

@@ -25,7 +25,8 @@ public:
     std::int64_t Position() const noexcept { return position_; }
     void SetPosition(std::int64_t position)
     {
-        if (position >= sameFillFrom_ && position < sameFillUntil_) {
+        // One unsigned comparison tests from <= position < from + span.
+        if (static_cast<std::uint64_t>(position) - sameFillFrom_ < sameFillSpan_) {
             position_ = position;
             return;
         }
@@ -49,9 +50,10 @@ private:
 
     std::int64_t max_ = 100;
     std::int64_t position_ = 0;
-    // The positions that show the same blocks as position_: from, until (excluded).
-    std::int64_t sameFillFrom_ = 0;
-    std::int64_t sameFillUntil_ = 0;
+    // The positions that show the same blocks as position_: the first of them
+    // and how many there are.
+    std::uint64_t sameFillFrom_ = 0;
+    std::uint64_t sameFillSpan_ = 0;
     int blocks_ = 0;
     int filled_ = 0;
 };
