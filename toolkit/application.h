@@ -28,8 +28,8 @@ public:
     // Creates the Qt application (which takes Qt's own options such as
     // -platform out of argv; nothing else of the command line is read), or
     // uses the one that exists already (a test's); ties the windows to the
-    // desktop entry "kirilon", sets the application icon and installs the error box as the handler of failures that escape
-    // an event handler.
+    // desktop entry "kirilon", sets the application icon and installs the
+    // error box as the handler of failures that escape an event handler.
     void Initialize(int &argc, char **argv);
 
     // The application's name on the desktop and the caption of the error box;

@@ -1,25 +1,29 @@
 #include "form_layout.h"
 
 #include <algorithm>
-#include <numeric>
+#include <utility>
 
 namespace kirilon {
 
 std::vector<QWidget *> InTabOrder(const std::vector<QWidget *> &controls,
                                   const std::vector<std::optional<int>> &declaredPlaces)
 {
-    std::vector<std::size_t> order(controls.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    const auto placeOf = [&](std::size_t i) {
-        return declaredPlaces[i].value_or(static_cast<int>(i));
-    };
-    std::ranges::stable_sort(order, {}, placeOf);
-
-    std::vector<QWidget *> sorted;
-    sorted.reserve(order.size());
-    for (const std::size_t i : order)
-        sorted.push_back(controls[i]);
-    return sorted;
+    // Controls without a place of their own keep their declaration order;
+    // then each control with one is put at that place, lowest place first.
+    std::vector<QWidget *> order;
+    std::vector<std::pair<int, QWidget *>> placed;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (declaredPlaces[i])
+            placed.emplace_back(*declaredPlaces[i], controls[i]);
+        else
+            order.push_back(controls[i]);
+    }
+    std::ranges::stable_sort(placed, {}, &std::pair<int, QWidget *>::first);
+    for (const auto &[place, control] : placed) {
+        const auto at = std::clamp<std::ptrdiff_t>(place, 0, std::ssize(order));
+        order.insert(order.begin() + at, control);
+    }
+    return order;
 }
 
 } // namespace kirilon

@@ -138,8 +138,9 @@ public:
         return std::move(*this).Apply([font](TControl &control) { ApplyFont(control, font); });
     }
 
-    // The control's place in the tab order; without it, its place in the
-    // declaration. Controls with equal places keep their declaration order.
+    // The control's place in the tab order, counted from 0. Controls without
+    // one go in declaration order, and each control with one is put at its
+    // place among them, lowest place first.
     TControlDeclaration TabOrder(int position) &&
     {
         entry_.TabOrder = position;
