@@ -106,6 +106,7 @@ private slots:
         TFailingForm *const window = form;
         std::vector<TSeenBox> seen;
         std::vector<bool> activeAfterBox; // the main window, after each box
+        int restOfHandlerRuns = -1;
 
         const auto clickThenAnswer = [&](std::function<void()> afterOk) {
             AnswerNextMessageBox([&, afterOk](QMessageBox &box) {
@@ -120,7 +121,12 @@ private slots:
         };
         QTimer::singleShot(0, window, [&] {
             QVERIFY(QTest::qWaitForWindowActive(window));
-            clickThenAnswer([&] { clickThenAnswer([] { Application.Terminate(); }); });
+            clickThenAnswer([&] {
+                clickThenAnswer([&] {
+                    restOfHandlerRuns = window->restOfHandlerRuns;
+                    Application.Terminate();
+                });
+            });
         });
 
         QCOMPARE(Application.Run(), 0);
@@ -135,7 +141,7 @@ private slots:
             QCOMPARE(box.modality, Qt::ApplicationModal);
         }
         QCOMPARE(activeAfterBox, (std::vector<bool>{true, true}));
-        QCOMPARE(window->restOfHandlerRuns, 0);
+        QCOMPARE(restOfHandlerRuns, 0); // read before Run destroyed the window
     }
 
     void errorBoxCaptionIsTheCurrentTitle()

@@ -63,14 +63,15 @@ private slots:
 
     void enterStraightAfterStartEndsTheApplication()
     {
-        QWidget *focused = nullptr;
+        bool focusOnExitButton = false;
         QTimer::singleShot(0, Form1, [&] {
             QVERIFY(QTest::qWaitForWindowActive(Form1));
-            focused = QApplication::focusWidget();
+            QWidget *focused = QApplication::focusWidget();
+            focusOnExitButton = focused == Form1->Button1;
             QTest::keyClick(focused, Qt::Key_Return);
         });
         QCOMPARE(Application.Run(), 0);
-        QVERIFY(focused && focused->objectName() == u"Button1"_s);
+        QVERIFY(focusOnExitButton);
     }
 
     void exitButtonEndsTheApplication()
