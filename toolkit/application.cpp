@@ -1,0 +1,107 @@
+#include "application.h"
+
+#include "error_box.h"
+#include "event_dispatch.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include <ranges>
+
+namespace kirilon {
+
+TApplication Application;
+
+namespace {
+
+// The built-in icon MAINICON, from the program's resources.
+const QString applicationIconPath = QStringLiteral(":/icons/mainicon.ico");
+
+// Names the windows' class (WM_CLASS) and the desktop entry they belong to.
+const QString desktopName = QStringLiteral("kirilon");
+
+} // namespace
+
+TApplication::TApplication() = default;
+
+TApplication::~TApplication()
+{
+    DestroyForms();
+    // Qt cannot be taken down once main has returned (its own globals are
+    // gone by then): Run ends it, and if Run never did, the process ending
+    // reclaims it.
+    (void)qtApplication_.release();
+}
+
+void TApplication::Initialize(int &argc, char **argv)
+{
+    if (!QCoreApplication::instance()) {
+        // Qt keeps a reference to the count, so it must live as long as Qt does.
+        argc_ = argc;
+        qtApplication_ = std::make_unique<QApplication>(argc_, argv);
+        argc = argc_;
+    }
+    // No application display name: Qt would append it to every window caption.
+    QCoreApplication::setApplicationName(desktopName);
+    QGuiApplication::setDesktopFileName(desktopName);
+    // Closing the main window ends the application through Terminate, and
+    // closing any other window never does.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(QIcon(applicationIconPath));
+    SetFailureHandler([this](std::exception_ptr failure) { ShowFailure(failure); });
+}
+
+int TApplication::Run()
+{
+    if (!mainForm_)
+        return 0;
+    mainForm_->show();
+    const int exitCode = QApplication::exec();
+    DestroyForms();
+    qtApplication_.reset();
+    return exitCode;
+}
+
+void TApplication::Terminate()
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+void TApplication::ShowException(const std::exception &failure)
+{
+    ShowErrorBox(title_, WithFullStop(QString::fromUtf8(failure.what())));
+}
+
+void TApplication::ShowFailure(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &e) {
+        ShowException(e);
+    } catch (...) {
+        ShowErrorBox(title_, QStringLiteral("Unknown failure."));
+    }
+}
+
+void TApplication::Adopt(std::unique_ptr<TForm> window, std::function<void()> forgetReference)
+{
+    if (!mainForm_) {
+        mainForm_ = window.get();
+        mainForm_->setWindowIcon(QIcon(applicationIconPath));
+    }
+    forms_.push_back({std::move(window), std::move(forgetReference)});
+}
+
+void TApplication::DestroyForms()
+{
+    // Last created first, so no window outlives one made before it.
+    for (auto &owned : std::views::reverse(forms_)) {
+        owned.Window.reset();
+        owned.ForgetReference();
+    }
+    forms_.clear();
+    mainForm_ = nullptr;
+}
+
+} // namespace kirilon

@@ -1,0 +1,7 @@
+#include "check_box.h"
+
+namespace kirilon {
+
+TCheckBox::TCheckBox(QWidget *parent) : QCheckBox(parent) {}
+
+} // namespace kirilon

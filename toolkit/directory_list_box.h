@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QListWidget>
+#include <QString>
+#include <QStringList>
+
+namespace kirilon {
+
+class ListRowDelegate;
+class TFileListBox;
+
+// The folder tree around the current folder: the root of its drive, the
+// folders down to it, each one step further in, then its own subfolders.
+// A double click on a row, or Enter on the highlighted one, opens that folder
+// and hands it to the linked file list.
+class TDirectoryListBox : public QListWidget {
+    Q_OBJECT
+
+public:
+    explicit TDirectoryListBox(QWidget *parent = nullptr);
+
+    // The folder shown. Setting it makes it the process's current directory
+    // and rebuilds the rows around it; a failure leaves everything as it was.
+    QString Directory() const { return directory_; }
+    void SetDirectory(const QString &folder);
+
+    void SetFileList(TFileListBox *fileList);
+    TFileListBox *FileList() const { return fileList_; }
+
+    // The roots of the drives; a folder's rows start at the longest root that
+    // holds it. The linked drive selector sets them; until then they are the
+    // mounted drives of the system.
+    void SetDriveRoots(const QStringList &roots);
+
+    int ItemHeight() const;
+    void SetItemHeight(int height);
+
+signals:
+    // The folder shown has changed (opened by the user or set).
+    void DirectoryChanged(const QString &folder);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void OpenRow(int row);
+    void BuildRows();
+    void AddRow(const QString &text, const QString &folder, int level, bool open);
+    QString DriveRoot() const;
+
+    QString directory_;
+    QStringList driveRoots_;
+    TFileListBox *fileList_ = nullptr;
+    ListRowDelegate *rows_;
+};
+
+} // namespace kirilon

@@ -1,0 +1,105 @@
+#include "drive_combo_box.h"
+
+#include "current_folder.h"
+#include "directory_list_box.h"
+#include "event_dispatch.h"
+
+namespace kirilon {
+
+namespace {
+
+QString Caption(const DriveEntry &drive)
+{
+    return drive.label.isEmpty() ? drive.root : drive.root + QStringLiteral("  [") + drive.label + u']';
+}
+
+} // namespace
+
+TDriveComboBox::TDriveComboBox(QWidget *parent) : QComboBox(parent)
+{
+    setEditable(false);
+    connect(this, &QComboBox::activated, this,
+            [this](int index) { DispatchEvent([this, index] { Choose(index); }); });
+    SetDrives(MountedDrives());
+}
+
+void TDriveComboBox::SetDrives(std::vector<DriveEntry> drives)
+{
+    drives_ = std::move(drives);
+    folderOnDrive_.clear();
+    clear();
+    for (const DriveEntry &drive : drives_)
+        addItem(Caption(drive));
+    if (dirList_)
+        dirList_->SetDriveRoots(Roots());
+    Follow(CurrentFolderShown());
+}
+
+QString TDriveComboBox::Drive() const
+{
+    return shown_ < 0 ? QString() : drives_[shown_].root;
+}
+
+void TDriveComboBox::SetDirList(TDirectoryListBox *dirList)
+{
+    if (dirList_)
+        disconnect(dirList_, nullptr, this, nullptr);
+    dirList_ = dirList;
+    if (dirList_) {
+        connect(dirList_, &TDirectoryListBox::DirectoryChanged, this, &TDriveComboBox::Follow);
+        dirList_->SetDriveRoots(Roots());
+    }
+    Follow(CurrentFolderShown());
+}
+
+QString TDriveComboBox::CurrentFolderShown() const
+{
+    return dirList_ ? dirList_->Directory() : CurrentFolder();
+}
+
+QStringList TDriveComboBox::Roots() const
+{
+    QStringList roots;
+    for (const DriveEntry &drive : drives_)
+        roots << drive.root;
+    return roots;
+}
+
+// Shows the drive of the folder now shown and remembers the folder for it.
+void TDriveComboBox::Follow(const QString &folder)
+{
+    shown_ = DriveIndexHolding(Roots(), folder);
+    if (shown_ >= 0)
+        folderOnDrive_[drives_[shown_].root] = folder;
+    setCurrentIndex(shown_);
+}
+
+void TDriveComboBox::Choose(int index)
+{
+    if (index == shown_ || index < 0 || index >= static_cast<int>(drives_.size()))
+        return;
+    const QString root = drives_[index].root;
+    const QString folder = folderOnDrive_.value(root, root);
+    try {
+        GoTo(folder);
+    } catch (...) {
+        // The folder list stays where it was, and so does the drive shown. A
+        // remembered folder that has gone is forgotten, so that choosing the
+        // drive again tries its root rather than failing the same way for ever.
+        folderOnDrive_.remove(root);
+        setCurrentIndex(shown_);
+        throw;
+    }
+}
+
+void TDriveComboBox::GoTo(const QString &folder)
+{
+    if (dirList_) {
+        dirList_->SetDirectory(folder);
+        return;
+    }
+    ChangeCurrentFolder(folder);
+    Follow(CurrentFolder());
+}
+
+} // namespace kirilon
