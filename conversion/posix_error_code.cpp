@@ -31,4 +31,11 @@ int InOutCodeFromErrno(int error, const std::string &path)
     }
 }
 
+int InOutCodeFromWriteErrno(int error, const std::string &path)
+{
+    if (error == ENOSPC || error == EDQUOT)
+        return 101;
+    return InOutCodeFromErrno(error, path);
+}
+
 } // namespace kirilon

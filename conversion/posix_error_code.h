@@ -10,4 +10,8 @@ namespace kirilon {
 // Every other errno is passed on as it is.
 int InOutCodeFromErrno(int error, const std::string &path);
 
+// The same for a failed write, where a full disk or quota (ENOSPC, EDQUOT) is
+// "disk full" (101): the write took less than one byte.
+int InOutCodeFromWriteErrno(int error, const std::string &path);
+
 } // namespace kirilon
