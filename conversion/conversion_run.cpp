@@ -64,8 +64,8 @@ bool ConversionRun::CopyNextBlock()
     const std::span<const std::uint8_t> block(sourceBlock_.get(), blockLength_);
     blockOutputLength_ = converter_.Convert(block, outputBlock_.get());
     const auto written = output_.Write({outputBlock_.get(), blockOutputLength_});
-    writeFailure_ = written.errorCode;
-    bytesToAdvance_ = writeFailure_ == 0
+    writeFailure_ = written.failure;
+    bytesToAdvance_ = !writeFailure_
         ? blockLength_
         : converter_.SourceBytesBefore(block, lastWasSpaceBefore_, written.written);
     return true;
@@ -73,8 +73,8 @@ bool ConversionRun::CopyNextBlock()
 
 void ConversionRun::ThrowWriteFailure() const
 {
-    if (writeFailure_ != 0)
-        throw EInOutError(writeFailure_);
+    if (writeFailure_)
+        throw *writeFailure_;
 }
 
 void ConversionRun::KeepOutputUpTo(std::size_t index) noexcept

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "block_converter.h"
+#include "in_out_error.h"
 #include "platform_file.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -58,7 +60,7 @@ private:
     std::size_t blockOutputLength_ = 0;
     bool lastWasSpaceBefore_ = false;       // whether the block followed a written space
     std::size_t bytesToAdvance_ = 0;
-    int writeFailure_ = 0;
+    std::optional<EInOutError> writeFailure_;
 };
 
 } // namespace kirilon

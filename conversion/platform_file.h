@@ -1,7 +1,10 @@
 #pragma once
 
+#include "in_out_error.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -40,14 +43,13 @@ public:
     // many arrived, 0 when none did.
     std::size_t Read(std::span<std::uint8_t> buffer);
 
-    // What a write managed: every byte before `written` is in the file; when
-    // `errorCode` is not 0 the write failed there with that code (101 when
-    // the disk took nothing more).
+    // What a write managed: every byte before `written` is in the file; a
+    // failure there is in `failure` (code 101 when the disk took nothing more).
     struct WriteResult {
         std::size_t written = 0;
-        int errorCode = 0;
+        std::optional<EInOutError> failure;
     };
-    WriteResult Write(std::span<const std::uint8_t> data) noexcept;
+    WriteResult Write(std::span<const std::uint8_t> data);
 
     void Truncate(std::int64_t length);
 

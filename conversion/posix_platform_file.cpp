@@ -15,7 +15,7 @@ namespace {
 
 [[noreturn]] void ThrowLastError(const std::string &path)
 {
-    throw EInOutError(InOutCodeFromErrno(errno, path));
+    throw InOutErrorFromErrno(errno, path);
 }
 
 int OpenOrThrow(const std::string &path, int flags)
@@ -111,7 +111,7 @@ std::size_t PlatformFile::Read(std::span<std::uint8_t> buffer)
     }
 }
 
-PlatformFile::WriteResult PlatformFile::Write(std::span<const std::uint8_t> data) noexcept
+PlatformFile::WriteResult PlatformFile::Write(std::span<const std::uint8_t> data)
 {
     WriteResult result;
     while (result.written < data.size()) {
@@ -120,10 +120,10 @@ PlatformFile::WriteResult PlatformFile::Write(std::span<const std::uint8_t> data
         if (count > 0) {
             result.written += static_cast<std::size_t>(count);
         } else if (count == 0) {
-            result.errorCode = 101;
+            result.failure = EInOutError(101);
             break;
         } else if (errno != EINTR) {
-            result.errorCode = InOutCodeFromWriteErrno(errno, path_);
+            result.failure = InOutErrorFromWriteErrno(errno, path_);
             break;
         }
     }
