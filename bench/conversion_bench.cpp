@@ -41,14 +41,14 @@ private:
     std::int64_t position_ = 0;
 };
 
-// read + write with the conversion's buffer size: the floor any run stands on.
-void CopyFile(const std::string &from, const std::string &to)
+// read + write with a buffer of `bufferSize`: the floor any run stands on.
+void CopyFile(const std::string &from, const std::string &to, std::size_t bufferSize)
 {
     const int source = ::open(from.c_str(), O_RDONLY);
     const int output = ::open(to.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
     if (source < 0 || output < 0)
         throw std::runtime_error("cannot open the files to copy");
-    std::vector<char> buffer(ConversionBlockSize);
+    std::vector<char> buffer(bufferSize);
     ssize_t count;
     while ((count = ::read(source, buffer.data(), buffer.size())) > 0) {
         if (::write(output, buffer.data(), static_cast<std::size_t>(count)) != count)
@@ -95,11 +95,14 @@ int main(int argc, char **argv)
         IdleReceiver idle;
         CountingReceiver counting;
         std::vector<Contestant> contestants = {
-            {"block copy", [&] { CopyFile(source, output); }, {}},
+            {"block copy (same buffer size)", [&] { CopyFile(source, output, ConversionBlockSize); }, {}},
             {"convert, do-nothing receiver", [&] { kirilon::ConvertFile(source, true, idle); }, {}},
             {"convert, counting receiver", [&] { kirilon::ConvertFile(source, true, counting); }, {}},
             {"convert, counting via ConvertProgress&",
              [&] { kirilon::ConvertFile(source, true, static_cast<ConvertProgress &>(counting)); }, {}},
+            // For reference: how fast a copy goes with other buffer sizes on this machine.
+            {"block copy, 64 KiB buffer", [&] { CopyFile(source, output, 64 * 1024); }, {}},
+            {"block copy, 256 KiB buffer", [&] { CopyFile(source, output, 256 * 1024); }, {}},
         };
         // Interleaved rounds, so that a busy spell of the machine hits all alike.
         for (int round = 0; round < rounds; ++round) {
@@ -125,6 +128,7 @@ int main(int argc, char **argv)
             std::printf("  %-40s %8.0f MB/s   %5.2f x copy time\n", contestant.name,
                         static_cast<double>(bytes) / seconds / 1e6, seconds / copySeconds);
         }
+        std::printf("(ratios are to the first line, the copy with the conversion's own buffer size)\n");
         std::printf("peak memory: %ld KiB (%ld KiB before the runs)\n", PeakMemoryKiB(), memoryAfterGenerating);
     } catch (const std::exception &failure) {
         ::unlink(output.c_str());

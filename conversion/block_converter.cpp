@@ -43,15 +43,17 @@ std::size_t BlockConverter::Convert(std::span<const std::uint8_t> source, std::u
     const std::uint8_t *in = source.data();
     const std::size_t wholeChunks = source.size() / 16 * 16;
     std::size_t length = 0;
+    const bool avx2 = instructions_ == Instructions::Best && HasAvx2();
+    const bool shuffle = instructions_ != Instructions::Baseline && HasShuffle();
     if (!collapseSpaces_) {
-        length = ConvertChunks(in, wholeChunks, output);
+        length = avx2 ? ConvertChunksAvx2(in, wholeChunks, output) : ConvertChunks(in, wholeChunks, output);
         if (wholeChunks > 0)
             lastWasSpace_ = in[wholeChunks - 1] == Space;
     } else {
         unsigned lastWasSpace = lastWasSpace_ ? 1 : 0;
-        length = instructions_ == Instructions::Best && HasShuffle()
-            ? CollapseChunksShuffled(in, wholeChunks, output, lastWasSpace)
-            : CollapseChunksBaseline(in, wholeChunks, output, lastWasSpace);
+        length = avx2      ? CollapseChunksAvx2(in, wholeChunks, output, lastWasSpace)
+            : shuffle ? CollapseChunksShuffled(in, wholeChunks, output, lastWasSpace)
+                      : CollapseChunksBaseline(in, wholeChunks, output, lastWasSpace);
         lastWasSpace_ = lastWasSpace != 0;
     }
     return length + ConvertByteByByte(source.subspan(wholeChunks), output + length);

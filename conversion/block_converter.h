@@ -15,9 +15,10 @@ public:
     // Room that Convert may scribble on past the bytes it reports.
     static constexpr std::size_t OutputSlack = 16;
 
-    // Best uses whatever vector instructions this processor has; Baseline only
-    // those every processor of the platform has (so tests can check that path).
-    enum class Instructions { Best, Baseline };
+    // Best uses the widest vector instructions this processor has; the others
+    // cap them, so that tests can check each path (a cap above what the
+    // processor has falls back to the next one it does have).
+    enum class Instructions { Best, UpToSsse3, Baseline };
 
     explicit BlockConverter(bool collapseSpaces, Instructions instructions = Instructions::Best) noexcept
         : collapseSpaces_(collapseSpaces), instructions_(instructions)

@@ -14,7 +14,7 @@
 namespace kirilon {
 
 // Bytes read, converted and written at a time.
-inline constexpr std::size_t ConversionBlockSize = 256 * 1024;
+inline constexpr std::size_t ConversionBlockSize = 1024 * 1024;
 
 // The files, buffers and space state of one ConvertFile run. The receiver's
 // calls stay in the ConvertFile template, so that a final receiver's Advance

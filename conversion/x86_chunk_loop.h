@@ -10,7 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <emmintrin.h>
-#if defined(__SSSE3__)
+#if defined(__AVX2__)
+#include <immintrin.h>
+#elif defined(__SSSE3__)
 #include <tmmintrin.h>
 #endif
 
@@ -148,6 +150,88 @@ inline std::size_t CollapseChunksHere(const std::uint8_t *in, std::size_t size, 
     lastWasSpaceAcrossCalls = lastWasSpace;
     return length;
 }
+
+#if defined(__AVX2__)
+
+inline __m256i ConvertThirtyTwo(__m256i bytes) noexcept
+{
+    __m256i converted = bytes;
+    for (const LetterRun &run : LetterRuns) {
+        const __m256i offset = _mm256_sub_epi8(bytes, _mm256_set1_epi8(static_cast<char>(run.first)));
+        const __m256i beyond = _mm256_subs_epu8(offset, _mm256_set1_epi8(static_cast<char>(run.last - run.first)));
+        const __m256i inside = _mm256_cmpeq_epi8(beyond, _mm256_setzero_si256());
+        converted = _mm256_add_epi8(converted, _mm256_and_si256(inside, _mm256_set1_epi8(static_cast<char>(run.shift))));
+    }
+    return converted;
+}
+
+inline __m128i ShuffleForHalves(const PackShuffle &low, const PackShuffle &high) noexcept
+{
+    return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(low.positions.data())),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i *>(high.positions.data())));
+}
+
+// PackKept for 32 bytes: the shuffle works within each 16-byte lane, so the
+// four 8-byte quarters are packed apart and stored one after the other.
+inline std::size_t PackKept32(__m256i chunk, std::uint32_t kept, std::uint8_t *output) noexcept
+{
+    const PackShuffle &first = PackShuffles[kept & 0xFF];
+    const PackShuffle &second = PackShuffles[(kept >> 8) & 0xFF];
+    const PackShuffle &third = PackShuffles[(kept >> 16) & 0xFF];
+    const PackShuffle &fourth = PackShuffles[kept >> 24];
+    const __m256i shuffle = _mm256_add_epi8(
+        _mm256_set_m128i(ShuffleForHalves(third, fourth), ShuffleForHalves(first, second)),
+        _mm256_set_epi64x(0x0808080808080808, 0, 0x0808080808080808, 0));
+    const __m256i packed = _mm256_shuffle_epi8(chunk, shuffle);
+    const __m128i low = _mm256_castsi256_si128(packed);
+    const __m128i high = _mm256_extracti128_si256(packed, 1);
+    std::uint8_t *at = output;
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(at), low);
+    at += first.length;
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(at), _mm_srli_si128(low, 8));
+    at += second.length;
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(at), high);
+    at += third.length;
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(at), _mm_srli_si128(high, 8));
+    at += fourth.length;
+    return static_cast<std::size_t>(at - output);
+}
+
+inline std::size_t ConvertChunks32Here(const std::uint8_t *in, std::size_t size, std::uint8_t *output) noexcept
+{
+    std::size_t i = 0;
+    for (; i + 32 <= size; i += 32) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(output + i), ConvertThirtyTwo(bytes));
+    }
+    for (; i < size; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(output + i), ConvertSixteen(bytes));
+    }
+    return size;
+}
+
+inline std::size_t CollapseChunks32Here(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
+                                        unsigned &lastWasSpaceAcrossCalls) noexcept
+{
+    std::uint32_t lastWasSpace = lastWasSpaceAcrossCalls;
+    std::size_t length = 0;
+    std::size_t i = 0;
+    for (; i + 32 <= size; i += 32) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + i));
+        const auto spaces =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(0x20))));
+        const std::uint32_t dropped = spaces & ((spaces << 1) | lastWasSpace);
+        lastWasSpace = spaces >> 31;
+        length += PackKept32(ConvertThirtyTwo(bytes), ~dropped, output + length);
+    }
+    unsigned rest = lastWasSpace;
+    length += CollapseChunksHere(in + i, size - i, output + length, rest);
+    lastWasSpaceAcrossCalls = rest;
+    return length;
+}
+
+#endif
 
 } // namespace
 } // namespace kirilon::x86_chunks

@@ -19,4 +19,10 @@ std::size_t CollapseChunksShuffled(const std::uint8_t *in, std::size_t size, std
                                    unsigned &lastWasSpace) noexcept;
 bool HasShuffle() noexcept;
 
+// The same 32 bytes at a time with AVX2; only where HasAvx2().
+std::size_t ConvertChunksAvx2(const std::uint8_t *in, std::size_t size, std::uint8_t *output) noexcept;
+std::size_t CollapseChunksAvx2(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
+                               unsigned &lastWasSpace) noexcept;
+bool HasAvx2() noexcept;
+
 } // namespace kirilon::x86_chunks

@@ -26,4 +26,10 @@ bool HasShuffle() noexcept
     return has;
 }
 
+bool HasAvx2() noexcept
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
 } // namespace kirilon::x86_chunks

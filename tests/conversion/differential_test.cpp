@@ -75,8 +75,9 @@ TEST_P(Differential, BlockConverterMatchesInPiecesWithEachInstructionSet)
 {
     const Bytes &content = GetParam().input.bytes;
     const Bytes expected = test::ConvertByteByByte(content, GetParam().collapseSpaces);
-    for (const auto instructions : {BlockConverter::Instructions::Best, BlockConverter::Instructions::Baseline}) {
-        SCOPED_TRACE(instructions == BlockConverter::Instructions::Best ? "best" : "baseline");
+    using enum BlockConverter::Instructions;
+    for (const auto instructions : {Best, UpToSsse3, Baseline}) {
+        SCOPED_TRACE(instructions == Best ? "best" : instructions == UpToSsse3 ? "up to SSSE3" : "baseline");
         EXPECT_EQ(ConvertInPieces(content, GetParam().collapseSpaces, instructions, 1), expected);
     }
 }

@@ -61,6 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const Bytes expected = kirilon::test::ConvertByteByByte(content, collapseSpaces);
 
     Check(ConvertInPieces(content, collapseSpaces, BlockConverter::Instructions::Best, seed) == expected, "best");
+    Check(ConvertInPieces(content, collapseSpaces, BlockConverter::Instructions::UpToSsse3, seed) == expected,
+          "up to SSSE3");
     Check(ConvertInPieces(content, collapseSpaces, BlockConverter::Instructions::Baseline, seed) == expected,
           "baseline");
 
