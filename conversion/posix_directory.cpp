@@ -13,7 +13,7 @@ namespace kirilon {
 void ChangeDirectory(const std::string &path)
 {
     if (::chdir(path.c_str()) != 0)
-        throw EInOutError(InOutCodeFromErrno(errno, path));
+        throw InOutErrorFromErrno(errno, path);
 }
 
 std::string CurrentDirectory()
@@ -21,7 +21,7 @@ std::string CurrentDirectory()
     std::vector<char> buffer(PATH_MAX);
     while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
         if (errno != ERANGE)
-            throw EInOutError(InOutCodeFromErrno(errno, "."));
+            throw InOutErrorFromErrno(errno, ".");
         buffer.resize(buffer.size() * 2);
     }
     return buffer.data();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "in_out_error.h"
+
 #include <string>
 
 namespace kirilon {
@@ -9,5 +11,16 @@ namespace kirilon {
 // found" (3) when it does not; ENOTDIR is 3; EMFILE/ENFILE 4; EACCES/EPERM/EROFS 5.
 // Every other errno is passed on as it is.
 int InOutCodeFromErrno(int error, const std::string &path);
+
+// The same for a failed write, where a full disk or quota (ENOSPC, EDQUOT) is
+// "disk full" (101): the write took less than one byte.
+int InOutCodeFromWriteErrno(int error, const std::string &path);
+
+// The EInOutError for an errno of an operation on `path` (of a write with
+// the second). An errno passed on unchanged that happens to equal a code with
+// a text of its own (EIO is 5, the code of "access denied") is reported as
+// "I/O error N", not with that text.
+EInOutError InOutErrorFromErrno(int error, const std::string &path);
+EInOutError InOutErrorFromWriteErrno(int error, const std::string &path);
 
 } // namespace kirilon

@@ -1,0 +1,140 @@
+// Converts a generated report with a do-nothing and a counting receiver and
+// sets each beside a plain block copy of the same file, all in one run, so
+// that the ratios hold on a busy machine. Usage: kirilon_bench [folder] [MiB]
+
+#include "convert_file.h"
+#include "output_name.h"
+#include "report_generator.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using kirilon::ConversionBlockSize;
+using kirilon::ConvertProgress;
+
+class IdleReceiver final : public ConvertProgress {
+public:
+    void Start(std::int64_t) override {}
+    void Advance() override {}
+};
+
+class CountingReceiver final : public ConvertProgress {
+public:
+    void Start(std::int64_t total) override { total_ = total; position_ = 0; }
+    void Advance() override { ++position_; }
+    std::int64_t Position() const { return position_; }
+    std::int64_t Total() const { return total_; }
+
+private:
+    std::int64_t total_ = 0;
+    std::int64_t position_ = 0;
+};
+
+// read + write with a buffer of `bufferSize`: the floor any run stands on.
+void CopyFile(const std::string &from, const std::string &to, std::size_t bufferSize)
+{
+    const int source = ::open(from.c_str(), O_RDONLY);
+    const int output = ::open(to.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+    if (source < 0 || output < 0)
+        throw std::runtime_error("cannot open the files to copy");
+    std::vector<char> buffer(bufferSize);
+    ssize_t count;
+    while ((count = ::read(source, buffer.data(), buffer.size())) > 0) {
+        if (::write(output, buffer.data(), static_cast<std::size_t>(count)) != count)
+            throw std::runtime_error("copy: write failed");
+    }
+    ::close(source);
+    if (count < 0 || ::close(output) != 0)
+        throw std::runtime_error("copy failed");
+}
+
+struct Contestant {
+    const char *name;
+    std::function<void()> run;
+    std::vector<double> seconds;
+};
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+long PeakMemoryKiB()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const std::string folder = argc > 1 ? argv[1] : (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+    const std::int64_t mebibytes = argc > 2 ? std::atoll(argv[2]) : 256;
+    const std::int64_t bytes = mebibytes << 20;
+    const std::string source = folder + "/kirilon_bench_report.prn";
+    const std::string output = kirilon::MakeOutputName(source);
+    constexpr int rounds = 5;
+
+    try {
+        kirilon::bench::WriteReport(source, bytes);
+        const long memoryAfterGenerating = PeakMemoryKiB();
+        IdleReceiver idle;
+        CountingReceiver counting;
+        std::vector<Contestant> contestants = {
+            {"block copy (same buffer size)", [&] { CopyFile(source, output, ConversionBlockSize); }, {}},
+            {"convert, do-nothing receiver", [&] { kirilon::ConvertFile(source, true, idle); }, {}},
+            {"convert, counting receiver", [&] { kirilon::ConvertFile(source, true, counting); }, {}},
+            {"convert, counting via ConvertProgress&",
+             [&] { kirilon::ConvertFile(source, true, static_cast<ConvertProgress &>(counting)); }, {}},
+            // For reference: how fast a copy goes with other buffer sizes on this machine.
+            {"block copy, 64 KiB buffer", [&] { CopyFile(source, output, 64 * 1024); }, {}},
+            {"block copy, 256 KiB buffer", [&] { CopyFile(source, output, 256 * 1024); }, {}},
+        };
+        // Interleaved rounds, so that a busy spell of the machine hits all alike.
+        for (int round = 0; round < rounds; ++round) {
+            for (Contestant &contestant : contestants) {
+                // Emptying a large existing output costs more than the copy itself.
+                ::unlink(output.c_str());
+                const auto start = std::chrono::steady_clock::now();
+                contestant.run();
+                const auto end = std::chrono::steady_clock::now();
+                contestant.seconds.push_back(std::chrono::duration<double>(end - start).count());
+            }
+        }
+        ::unlink(output.c_str());
+        ::unlink(source.c_str());
+        if (counting.Position() != counting.Total())
+            throw std::runtime_error("the counting receiver missed bytes");
+
+        const double copySeconds = Median(contestants.front().seconds);
+        std::printf("%lld MiB report in %s, %zu KiB blocks, median of %d rounds\n",
+                    static_cast<long long>(mebibytes), folder.c_str(), ConversionBlockSize / 1024, rounds);
+        for (const Contestant &contestant : contestants) {
+            const double seconds = Median(contestant.seconds);
+            std::printf("  %-40s %8.0f MB/s   %5.2f x copy time\n", contestant.name,
+                        static_cast<double>(bytes) / seconds / 1e6, seconds / copySeconds);
+        }
+        std::printf("(ratios are to the first line, the copy with the conversion's own buffer size)\n");
+        std::printf("peak memory: %ld KiB (%ld KiB before the runs)\n", PeakMemoryKiB(), memoryAfterGenerating);
+    } catch (const std::exception &failure) {
+        ::unlink(output.c_str());
+        ::unlink(source.c_str());
+        std::fprintf(stderr, "kirilon_bench: %s\n", failure.what());
+        return 1;
+    }
+    return 0;
+}

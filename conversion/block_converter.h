@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace kirilon {
+
+// The byte rule of the conversion run, applied to a block at a time: each
+// source byte becomes its ConvertLetter value, and with collapseSpaces a space
+// that follows a written space is dropped. Whether the last written byte was a
+// space carries the rule across blocks; a run starts with it written as 0x00.
+class BlockConverter {
+public:
+    // Room that Convert may scribble on past the bytes it reports.
+    static constexpr std::size_t OutputSlack = 16;
+
+    // Best uses the widest vector instructions this processor has; the others
+    // cap them, so that tests can check each path (a cap above what the
+    // processor has falls back to the next one it does have).
+    enum class Instructions { Best, UpToSsse3, Baseline };
+
+    explicit BlockConverter(bool collapseSpaces, Instructions instructions = Instructions::Best) noexcept
+        : collapseSpaces_(collapseSpaces), instructions_(instructions)
+    {
+    }
+
+    // Converts `source` into `output`, which holds source.size() + OutputSlack
+    // bytes; returns how many bytes of output the block gave.
+    std::size_t Convert(std::span<const std::uint8_t> source, std::uint8_t *output) noexcept;
+
+    // The same, one byte at a time: the plain form that the fast one must match.
+    std::size_t ConvertByteByByte(std::span<const std::uint8_t> source, std::uint8_t *output) noexcept;
+
+    // For a block that Convert started with `lastWasSpace`: how many output
+    // bytes its first `sourceCount` bytes gave...
+    std::size_t OutputLengthOf(std::span<const std::uint8_t> source, bool lastWasSpace,
+                               std::size_t sourceCount) const noexcept;
+    // ...and how many of its source bytes come before the one that gave the
+    // output byte at `outputIndex` (the byte a failed write did not take).
+    std::size_t SourceBytesBefore(std::span<const std::uint8_t> source, bool lastWasSpace,
+                                  std::size_t outputIndex) const noexcept;
+
+    bool LastWasSpace() const noexcept { return lastWasSpace_; }
+
+private:
+    bool collapseSpaces_;
+    Instructions instructions_;
+    bool lastWasSpace_ = false;
+};
+
+} // namespace kirilon

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "conversion_run.h"
+#include "convert_progress.h"
+
+#include <concepts>
+#include <cstddef>
+#include <string>
+
+namespace kirilon {
+
+// Writes the converted copy of `sourcePath` beside it, under MakeOutputName's
+// name: every byte through ConvertLetter, and with collapseSpaces each space
+// that follows a written space dropped. Reports Start(size) once and Advance
+// once per source byte. A failed file operation raises EInOutError; the files
+// are closed, and the output keeps exactly the bytes written before the failure.
+void ConvertFile(const std::string &sourcePath, bool collapseSpaces, ConvertProgress &progress);
+
+// The same run, calling Advance on the receiver's own type, so that a final
+// receiver's inline Advance costs next to nothing per byte.
+template <std::derived_from<ConvertProgress> Receiver>
+void ConvertFile(const std::string &sourcePath, bool collapseSpaces, Receiver &progress)
+{
+    ConversionRun run(sourcePath, collapseSpaces);
+    progress.Start(run.Total());
+    while (run.CopyNextBlock()) {
+        // Each byte of the block is written (or dropped) before its Advance.
+        const std::size_t count = run.BytesToAdvance();
+        std::size_t index = 0;
+        try {
+            for (; index < count; ++index)
+                progress.Advance();
+        } catch (...) {
+            run.KeepOutputUpTo(index);
+            throw;
+        }
+        run.ThrowWriteFailure();
+    }
+    run.Complete();
+}
+
+} // namespace kirilon

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "in_out_error.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace kirilon {
+
+// An open file of the operating system: the only place where the conversion
+// run touches files. Failures raise EInOutError with the mapped code; the one
+// exception is Write, which reports how far it got (see there).
+// The destructor closes a file that is still open and ignores a failure.
+class PlatformFile {
+public:
+    // Opens an existing file for reading only; other programs may go on reading
+    // and writing it.
+    static PlatformFile OpenSource(const std::string &path);
+
+    // Opens `path` for reading and writing, creating it when it is missing but
+    // leaving an existing file as it is: the caller checks it is not `source`
+    // first, then empties it with Truncate. Other programs may read and write it.
+    static PlatformFile OpenOutput(const std::string &path);
+
+    PlatformFile(PlatformFile &&other) noexcept;
+    PlatformFile &operator=(PlatformFile &&other) noexcept;
+    PlatformFile(const PlatformFile &) = delete;
+    PlatformFile &operator=(const PlatformFile &) = delete;
+    ~PlatformFile();
+
+    // True when `path` names this very file, through a link or otherwise.
+    // A path that does not exist, or cannot be looked at, names no open file.
+    bool IsReachedThrough(const std::string &path) const;
+    bool IsSameFileAs(const PlatformFile &other) const;
+
+    // The size in bytes at this moment.
+    std::int64_t Size() const;
+
+    // Reads up to buffer.size() bytes from the current position; returns how
+    // many arrived, 0 when none did.
+    std::size_t Read(std::span<std::uint8_t> buffer);
+
+    // What a write managed: every byte before `written` is in the file; a
+    // failure there is in `failure` (code 101 when the disk took nothing more).
+    struct WriteResult {
+        std::size_t written = 0;
+        std::optional<EInOutError> failure;
+    };
+    WriteResult Write(std::span<const std::uint8_t> data);
+
+    void Truncate(std::int64_t length);
+
+    // Closes the file and reports a failure, which for a written file may mean
+    // its data did not reach the disk.
+    void Close();
+
+private:
+    PlatformFile(int handle, std::string path) noexcept;
+
+    int handle_;
+    std::string path_;
+};
+
+} // namespace kirilon

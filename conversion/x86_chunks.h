@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace kirilon::x86_chunks {
+
+// The conversion of whole 16-byte chunks with x86 vector instructions: every
+// byte through LetterMap, and (Collapse...) the spaces that follow a written
+// space dropped. Each takes `size`, a multiple of 16, and returns the output
+// length; `output` needs 16 bytes of room past it. `lastWasSpace` (0 or 1)
+// carries the space rule across calls.
+std::size_t ConvertChunks(const std::uint8_t *in, std::size_t size, std::uint8_t *output) noexcept;
+std::size_t CollapseChunksBaseline(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
+                                   unsigned &lastWasSpace) noexcept;
+
+// The same with SSSE3's byte shuffle; only where HasShuffle().
+std::size_t CollapseChunksShuffled(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
+                                   unsigned &lastWasSpace) noexcept;
+bool HasShuffle() noexcept;
+
+// The same 32 bytes at a time with AVX2; only where HasAvx2().
+std::size_t ConvertChunksAvx2(const std::uint8_t *in, std::size_t size, std::uint8_t *output) noexcept;
+std::size_t CollapseChunksAvx2(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
+                               unsigned &lastWasSpace) noexcept;
+bool HasAvx2() noexcept;
+
+} // namespace kirilon::x86_chunks

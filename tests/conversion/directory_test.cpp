@@ -1,0 +1,59 @@
+#include "directory.h"
+#include "in_out_error.h"
+#include "test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace kirilon {
+namespace {
+
+class DirectoryTest : public testing::Test {
+protected:
+    void SetUp() override { before_ = CurrentDirectory(); }
+    void TearDown() override { ChangeDirectory(before_); }
+
+    test::TemporaryFolder folder_;
+    std::string before_;
+};
+
+TEST_F(DirectoryTest, ChangesTheProcesssCurrentDirectory)
+{
+    ChangeDirectory(folder_.Path());
+    EXPECT_EQ(CurrentDirectory(), std::filesystem::canonical(folder_.Path()).string());
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(folder_.Path()));
+}
+
+struct BadFolderCase {
+    const char *name;
+    const char *relativePath;
+    int code;
+    const char *message;
+};
+
+class DirectoryFailure : public DirectoryTest, public testing::WithParamInterface<BadFolderCase> {};
+
+TEST_P(DirectoryFailure, RaisesTheFileErrorAndStaysWhereItWas)
+{
+    test::WriteFile(folder_ / "plain.txt", test::BytesOf("x"));
+    ChangeDirectory(folder_.Path());
+    const std::string where = CurrentDirectory();
+    try {
+        ChangeDirectory(folder_ / GetParam().relativePath);
+        FAIL() << "no failure";
+    } catch (const EInOutError &error) {
+        EXPECT_EQ(error.Code(), GetParam().code);
+        EXPECT_STREQ(error.what(), GetParam().message);
+    }
+    EXPECT_EQ(CurrentDirectory(), where);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DirectoryFailure,
+                         testing::Values(BadFolderCase{"MissingFolder", "gone", 2, "File not found"},
+                                         BadFolderCase{"MissingParent", "gone/deeper", 3, "Invalid filename"},
+                                         BadFolderCase{"AFileIsNoFolder", "plain.txt", 3, "Invalid filename"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace kirilon

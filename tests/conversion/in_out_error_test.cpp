@@ -1,0 +1,90 @@
+#include "in_out_error.h"
+#include "posix_error_code.h"
+#include "test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+namespace kirilon {
+namespace {
+
+struct MessageCase {
+    int code;
+    const char *message;
+};
+
+class InOutErrorMessage : public testing::TestWithParam<MessageCase> {};
+
+TEST_P(InOutErrorMessage, CarriesTheCodeAndItsText)
+{
+    const EInOutError error(GetParam().code);
+    EXPECT_EQ(error.Code(), GetParam().code);
+    EXPECT_STREQ(error.what(), GetParam().message);
+    EXPECT_EQ(EInOutError::MessageFor(GetParam().code), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, InOutErrorMessage,
+                         testing::Values(MessageCase{2, "File not found"}, MessageCase{3, "Invalid filename"},
+                                         MessageCase{4, "Too many open files"}, MessageCase{5, "File access denied"},
+                                         MessageCase{100, "Read beyond end of file"}, MessageCase{101, "Disk full"},
+                                         MessageCase{21, "I/O error 21"}, MessageCase{0, "I/O error 0"},
+                                         MessageCase{102, "I/O error 102"}, MessageCase{-7, "I/O error -7"}));
+
+TEST(InOutError, IsAStandardFailureWithItsOwnText)
+{
+    try {
+        throw EInOutError(5, "Output file would overwrite the source");
+    } catch (const std::runtime_error &failure) {
+        EXPECT_STREQ(failure.what(), "Output file would overwrite the source");
+        EXPECT_EQ(dynamic_cast<const EInOutError &>(failure).Code(), 5);
+    }
+}
+
+struct ErrnoCase {
+    const char *name;
+    int error;
+    bool folderExists;
+    int code;
+    int writeCode;
+};
+
+class ErrnoMapping : public testing::TestWithParam<ErrnoCase> {
+protected:
+    test::TemporaryFolder folder_;
+};
+
+TEST_P(ErrnoMapping, GivesTheFileCode)
+{
+    const std::string path = GetParam().folderExists ? folder_ / "a.prn" : folder_ / "missing/a.prn";
+    EXPECT_EQ(InOutCodeFromErrno(GetParam().error, path), GetParam().code);
+    EXPECT_EQ(InOutCodeFromWriteErrno(GetParam().error, path), GetParam().writeCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errnos, ErrnoMapping,
+    testing::Values(ErrnoCase{"MissingFile", ENOENT, true, 2, 2}, ErrnoCase{"MissingFolder", ENOENT, false, 3, 3},
+                    ErrnoCase{"NotAFolder", ENOTDIR, true, 3, 3}, ErrnoCase{"ProcessOutOfHandles", EMFILE, true, 4, 4},
+                    ErrnoCase{"SystemOutOfHandles", ENFILE, true, 4, 4}, ErrnoCase{"Denied", EACCES, true, 5, 5},
+                    ErrnoCase{"NotPermitted", EPERM, true, 5, 5}, ErrnoCase{"ReadOnlyFileSystem", EROFS, true, 5, 5},
+                    ErrnoCase{"NoSpace", ENOSPC, true, ENOSPC, 101}, ErrnoCase{"Quota", EDQUOT, true, EDQUOT, 101},
+                    ErrnoCase{"IsAFolder", EISDIR, true, EISDIR, EISDIR}, ErrnoCase{"TooBig", EFBIG, true, EFBIG, EFBIG}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ErrnoMapping, AnUnmappedErrnoKeepsTheGeneralTextEvenWhereItsNumberHasATextOfItsOwn)
+{
+    // EIO is 5 on Linux: a failing disk must not read "File access denied".
+    ASSERT_EQ(EIO, 5);
+    const EInOutError ioError = InOutErrorFromErrno(EIO, "/tmp/a.prn");
+    EXPECT_EQ(ioError.Code(), 5);
+    EXPECT_STREQ(ioError.what(), "I/O error 5");
+
+    EXPECT_STREQ(InOutErrorFromErrno(EACCES, "/tmp/a.prn").what(), "File access denied");
+    EXPECT_STREQ(InOutErrorFromErrno(EISDIR, "/tmp/a.prn").what(), "I/O error 21");
+    EXPECT_STREQ(InOutErrorFromWriteErrno(ENOSPC, "/tmp/a.prn").what(), "Disk full");
+    EXPECT_STREQ(InOutErrorFromWriteErrno(EIO, "/tmp/a.prn").what(), "I/O error 5");
+}
+
+} // namespace
+} // namespace kirilon
