@@ -111,9 +111,9 @@ public:
     }
 
     // Wires an event to a handler of the window, called through DispatchEvent.
-    // The event is a std::function member of the control (&TButton::OnClick)
-    // or a Qt signal of it (&QComboBox::activated); its arguments are not
-    // passed on.
+    // The event is a std::function member of the control (&TButton::OnClick),
+    // a setter that takes the handler (&TFileListBox::SetOnDblClick) or a Qt
+    // signal of it (&QComboBox::activated); its arguments are not passed on.
     template <class TEvent>
     TControlDeclaration On(TEvent event, THandler<TWindow> handler) &&
     {
@@ -126,6 +126,8 @@ public:
             };
             if constexpr (std::is_member_object_pointer_v<TEvent>)
                 control.*event = [call](auto &&...) { call(); };
+            else if constexpr (std::is_invocable_v<TEvent, TControl &, std::function<void()>>)
+                std::invoke(event, control, std::function<void()>(call));
             else
                 QObject::connect(&control, event, receiver, call);
         });

@@ -1,8 +1,22 @@
 #include "main_form.h"
 
+#include "about_box.h"
 #include "application.h"
 #include "button.h"
+#include "check_box.h"
+#include "convert_file.h"
+#include "directory_list_box.h"
+#include "drive_combo_box.h"
+#include "file_list_box.h"
+#include "filter_combo_box.h"
 #include "form_layout.h"
+#include "input_discard_scope.h"
+#include "label.h"
+#include "progress_bar.h"
+#include "progress_bar_receiver.h"
+#include "run_restorer.h"
+
+#include <QFile>
 
 namespace kirilon {
 
@@ -10,15 +24,65 @@ using namespace Qt::Literals::StringLiterals;
 
 TForm1 *Form1 = nullptr;
 
+namespace {
+
+// The run's per-byte loop is inlined here (flatten), so that the receiver is a
+// local whose count stays in a register, and Advance costs a store and a
+// comparison per byte. Called through a reference, it would cost twice that.
+[[gnu::flatten]] void ConvertShowingProgress(const std::string &source, bool collapseSpaces,
+                                             TProgressBar &bar)
+{
+    TProgressBarReceiver progress(bar);
+    ConvertFile(source, collapseSpaces, progress);
+}
+
+} // namespace
+
 TForm1::TForm1(QWidget *parent) : TForm(parent)
 {
     BuildForm(*this, TFormLayout<TForm1>{
         .Form = {u"Конвертация текстовых файлов в ANSI "_s,
                   {328, 262}, TBorderStyle::Sizeable, {u"MS Sans Serif"_s, 11}},
         .Controls = {
+            Control(&TForm1::ProgressBar1, u"ProgressBar1"_s, {8, 240, 209, 16})
+                .Set(&TProgressBar::SetMax, std::int64_t{100})
+                .TabOrder(0)
+                .TabStop(false),
+            Control(&TForm1::Label1, u"Label1"_s, {8, 224, 206, 13})
+                .Caption(u"Ход выполнения процесса конвертации:"_s),
             Control(&TForm1::Button1, u"Button1"_s, {232, 232, 89, 25})
                 .Caption(u"&Выход"_s)
+                .TabOrder(1)
                 .On(&TButton::OnClick, &TForm1::Button1Click),
+            Control(&TForm1::DriveComboBox1, u"DriveComboBox1"_s, {8, 168, 145, 19})
+                .TabOrder(2)
+                .Link(&TDriveComboBox::SetDirList, &TForm1::DirectoryListBox1),
+            Control(&TForm1::FilterComboBox1, u"FilterComboBox1"_s, {168, 168, 153, 21})
+                .TabOrder(3)
+                .Set(&TFilterComboBox::SetFilter,
+                     u"Файлы отчетов (*.prn)|*.prn|Текстовые файлы (*.*)|*.*|All files (*.*)|*.*"_s)
+                .Link(&TFilterComboBox::SetFileList, &TForm1::FileListBox1),
+            Control(&TForm1::DirectoryListBox1, u"DirectoryListBox1"_s, {8, 8, 145, 153})
+                .TabOrder(4)
+                .Set(&TDirectoryListBox::SetItemHeight, 16)
+                .Link(&TDirectoryListBox::SetFileList, &TForm1::FileListBox1),
+            Control(&TForm1::FileListBox1, u"FileListBox1"_s, {168, 40, 153, 121})
+                .TabOrder(5)
+                .Set(&TFileListBox::SetMask, u"*.prn"_s)
+                .Set(&TFileListBox::SetItemHeight, 13)
+                .On(&TFileListBox::SetOnDblClick, &TForm1::btGoClick),
+            Control(&TForm1::btGo, u"btGo"_s, {168, 8, 153, 25})
+                .Caption(u"&Конвертировать в ANSI"_s)
+                .TabOrder(6)
+                .On(&TButton::OnClick, &TForm1::btGoClick),
+            Control(&TForm1::CheckBox1, u"CheckBox1"_s, {8, 200, 193, 17})
+                .Caption(u"Не выводить более 1 \"пробела\""_s)
+                .TabOrder(7)
+                .Set(&TCheckBox::SetChecked, true),
+            Control(&TForm1::btAbout, u"btAbout"_s, {232, 200, 89, 25})
+                .Caption(u"О программе"_s)
+                .TabOrder(8)
+                .On(&TButton::OnClick, &TForm1::btAboutClick),
         },
     });
 }
@@ -26,6 +90,25 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
 void TForm1::Button1Click()
 {
     Application.Terminate();
+}
+
+void TForm1::btGoClick()
+{
+    const QString source = FileListBox1->FileName();
+    if (source.isEmpty())
+        return;
+    // Declared first so that it ends last: the window is restored before the
+    // input queued during the run is dropped, and both happen before a
+    // failure leaves for the error box.
+    const InputDiscardScope dropInputOfTheRun;
+    const TRunRestorer restoreAfterRun(*btGo, *ProgressBar1);
+    ConvertShowingProgress(QFile::encodeName(source).toStdString(), CheckBox1->Checked(),
+                           *ProgressBar1);
+}
+
+void TForm1::btAboutClick()
+{
+    AboutBox->ShowModal();
 }
 
 } // namespace kirilon

@@ -1,0 +1,157 @@
+// Converts a generated report through the real main window (offscreen, the bar
+// live, the space option on: the file selected in the list and Convert
+// clicked) and with the core's ConvertFile and a counting receiver, in
+// alternating rounds of one run, so that the ratio holds on a busy machine.
+// Usage: kirilon_bench_window [folder] [MiB]
+
+#include "application.h"
+#include "button.h"
+#include "check_box.h"
+#include "convert_file.h"
+#include "event_dispatch.h"
+#include "file_list_box.h"
+#include "filter_combo_box.h"
+#include "main_form.h"
+#include "output_name.h"
+#include "progress_bar.h"
+#include "report_generator.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QListWidgetItem>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using kirilon::ConvertProgress;
+using kirilon::Form1;
+
+class CountingReceiver final : public ConvertProgress {
+public:
+    void Start(std::int64_t total) override { total_ = total; position_ = 0; }
+    void Advance() override { ++position_; }
+    std::int64_t Position() const { return position_; }
+    std::int64_t Total() const { return total_; }
+
+private:
+    std::int64_t total_ = 0;
+    std::int64_t position_ = 0;
+};
+
+struct Contestant {
+    const char *name;
+    std::function<void()> run;
+    std::vector<double> seconds;
+};
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+std::int64_t FileSize(const std::string &path)
+{
+    return QFile(QFile::decodeName(path.c_str())).size();
+}
+
+// What a person does: the report chosen in the file list, then Convert.
+void ConvertThroughTheWindow(const QString &fileName)
+{
+    const auto rows = Form1->FileListBox1->findItems(fileName, Qt::MatchExactly);
+    if (rows.isEmpty())
+        throw std::runtime_error("the report is not in the window's file list");
+    Form1->FileListBox1->setCurrentItem(rows.first());
+    Form1->btGo->click();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qtApplication(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    const std::string folder = arguments.size() > 1 ? arguments[1].toStdString()
+                               : std::getenv("TMPDIR")     ? std::getenv("TMPDIR")
+                                                           : "/tmp";
+    const std::int64_t mebibytes = arguments.size() > 2 ? arguments[2].toLongLong() : 256;
+    const std::int64_t bytes = mebibytes << 20;
+    const QString fileName = QStringLiteral("kirilon_bench_window.prn");
+    const std::string source = folder + '/' + fileName.toStdString();
+    const std::string output = kirilon::MakeOutputName(source);
+    constexpr int rounds = 5;
+
+    int status = 0;
+    try {
+        kirilon::bench::WriteReport(source, bytes);
+        if (!QDir::setCurrent(QString::fromStdString(folder)))
+            throw std::runtime_error("cannot enter " + folder);
+
+        kirilon::Application.Initialize(argc, argv);
+        kirilon::Application.SetTitle(QStringLiteral("Конвертация ASCII в ANSI"));
+        kirilon::Application.CreateForm(Form1);
+        // A failure would show the error box and wait for a person: keep it instead.
+        std::exception_ptr windowFailure;
+        kirilon::SetFailureHandler([&](std::exception_ptr failure) { windowFailure = failure; });
+        Form1->show();
+        QCoreApplication::processEvents();
+        if (!Form1->CheckBox1->Checked())
+            throw std::runtime_error("the space option is off");
+
+        CountingReceiver counting;
+        std::vector<Contestant> contestants = {
+            {"core ConvertFile, counting receiver", [&] { kirilon::ConvertFile(source, true, counting); }, {}},
+            {"main window, select and click Convert",
+             [&] {
+                 ConvertThroughTheWindow(fileName);
+                 if (windowFailure)
+                     std::rethrow_exception(windowFailure);
+             },
+             {}},
+        };
+        for (int round = 0; round < rounds; ++round) {
+            for (Contestant &contestant : contestants) {
+                // Emptying a large existing output costs more than the run itself.
+                ::unlink(output.c_str());
+                const auto start = std::chrono::steady_clock::now();
+                contestant.run();
+                const auto end = std::chrono::steady_clock::now();
+                contestant.seconds.push_back(std::chrono::duration<double>(end - start).count());
+                if (FileSize(output) <= 0 && bytes > 0)
+                    throw std::runtime_error(std::string(contestant.name) + " wrote no output");
+            }
+        }
+        if (counting.Position() != counting.Total() || counting.Total() != FileSize(source))
+            throw std::runtime_error("the counting receiver missed bytes");
+        if (Form1->ProgressBar1->Max() != counting.Total() || Form1->ProgressBar1->Position() != 0)
+            throw std::runtime_error("the window's bar did not follow the run");
+
+        std::printf("%lld MiB report in %s, space option on, median of %d alternating rounds\n",
+                    static_cast<long long>(mebibytes), folder.c_str(), rounds);
+        const double coreSeconds = Median(contestants.front().seconds);
+        for (const Contestant &contestant : contestants) {
+            const double seconds = Median(contestant.seconds);
+            std::printf("  %-40s %7.3f s %8.0f MB/s   %5.2f x core time\n", contestant.name, seconds,
+                        static_cast<double>(bytes) / seconds / 1e6, seconds / coreSeconds);
+        }
+    } catch (const std::exception &failure) {
+        std::fprintf(stderr, "kirilon_bench_window: %s\n", failure.what());
+        status = 1;
+    }
+    ::unlink(output.c_str());
+    ::unlink(source.c_str());
+    kirilon::Application.Terminate();
+    kirilon::Application.Run(); // destroys the window
+    return status;
+}
