@@ -127,28 +127,34 @@ private slots:
 
     void mainWindowTakesNoInputWhileTheDialogIsOpen()
     {
-        // Count what reaches the Exit button instead of ending the program.
-        int exitPresses = 0;
-        const auto exitHandler = std::exchange(Form1->Button1->OnClick, [&] { ++exitPresses; });
+        // Count what reaches Convert and Exit instead of converting or ending.
+        int presses = 0;
+        const auto convertHandler = std::exchange(Form1->btGo->OnClick, [&] { ++presses; });
+        const auto exitHandler = std::exchange(Form1->Button1->OnClick, [&] { ++presses; });
+        const auto clickOn = [](QWidget *control) {
+            // Through the window system, as a person's click arrives.
+            const QPoint centre = control->mapTo(Form1, control->rect().center());
+            QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, centre);
+        };
         bool dialogStillOpen = false;
         ShowModalAnd([&] {
-            // Through the window system, as a person's click and key arrive.
-            QWindow *mainWindow = Form1->windowHandle();
-            const QPoint onExit = Form1->Button1->mapTo(Form1, Form1->Button1->rect().center());
-            QTest::mouseClick(mainWindow, Qt::LeftButton, {}, onExit);
-            QTest::keyClick(mainWindow, Qt::Key_Space);
+            clickOn(Form1->btGo);
+            clickOn(Form1->Button1);
+            QTest::keyClick(Form1->windowHandle(), Qt::Key_Space);
             QTest::qWait(20);
             dialogStillOpen = AboutBox->isVisible();
         });
         QTest::qWait(20);
-        QVERIFY(dialogStillOpen);
-        QCOMPARE(exitPresses, 0);
+        const int pressesWhileOpen = presses;
         // Afterwards the main window is active and takes input again.
-        QVERIFY(QTest::qWaitForWindowActive(Form1));
-        const QPoint onExit = Form1->Button1->mapTo(Form1, Form1->Button1->rect().center());
-        QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, onExit);
+        const bool activeAgain = QTest::qWaitForWindowActive(Form1);
+        clickOn(Form1->btGo);
+        Form1->btGo->OnClick = convertHandler;
         Form1->Button1->OnClick = exitHandler;
-        QCOMPARE(exitPresses, 1);
+        QVERIFY(dialogStillOpen);
+        QCOMPARE(pressesWhileOpen, 0);
+        QVERIFY(activeAgain);
+        QCOMPARE(presses, 1);
     }
 
     void iconShowsThePanelThroughItsTransparentPixels()
