@@ -10,7 +10,7 @@ packages=(
   fonts-dejavu-core fonts-liberation
   xvfb xauth xdotool x11-utils
   e2fsprogs util-linux
-  dpkg-dev file
+  dpkg-dev file desktop-file-utils
   clang libclang-rt-14-dev
 )
 

@@ -1,0 +1,172 @@
+// The About dialog as the main window's About command shows it: ways to
+// close it and their results, where it stands, and the main window blocked
+// meanwhile.
+#include "about_box.h"
+#include "application.h"
+#include "button.h"
+#include "image.h"
+#include "main_form.h"
+#include "panel.h"
+#include "qt_test_main.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+#include <utility>
+
+using namespace kirilon;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Runs `whileShown` once the dialog is up and active, then shows it modally
+// and returns its modal result. A dialog that `whileShown` left open is
+// closed with OK afterwards, so a failing step cannot hang the test.
+int ShowModalAnd(std::function<void()> whileShown)
+{
+    QTimer::singleShot(0, AboutBox, [whileShown = std::move(whileShown)] {
+        if (QTest::qWaitForWindowActive(AboutBox))
+            whileShown();
+        if (AboutBox->isVisible())
+            QTimer::singleShot(0, AboutBox, [] { AboutBox->OKButton->click(); });
+    });
+    return AboutBox->ShowModal();
+}
+
+} // namespace
+
+class TestAboutBox : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Application.SetTitle(u"Конвертация ASCII в ANSI"_s);
+        Application.CreateForm(Form1);
+        Application.CreateForm(AboutBox);
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+    }
+
+    // As a person would, each test opens the dialog from an active main window.
+    void init() { QVERIFY(QTest::qWaitForWindowActive(Form1)); }
+
+    void cleanupTestCase()
+    {
+        Application.Terminate();
+        QCOMPARE(Application.Run(), 0);
+    }
+
+    void closesWithOk_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addRow("Return") << int(Qt::Key_Return);
+        QTest::addRow("Enter on the keypad") << int(Qt::Key_Enter);
+        QTest::addRow("Space on OK") << int(Qt::Key_Space);
+    }
+
+    void closesWithOk()
+    {
+        QFETCH(int, key);
+        bool focusOnOk = false;
+        const int result = ShowModalAnd([&] {
+            focusOnOk = QApplication::focusWidget() == AboutBox->OKButton;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        });
+        QVERIFY(focusOnOk);
+        QCOMPARE(result, int{mrOk});
+        QVERIFY(!AboutBox->isVisible());
+    }
+
+    void enterAnywhereInTheDialogPressesOk()
+    {
+        const int result = ShowModalAnd([] { QTest::keyClick(AboutBox->Panel1, Qt::Key_Return); });
+        QCOMPARE(result, int{mrOk});
+    }
+
+    void escapeLeavesTheDialogOpen()
+    {
+        bool openAfterEscape = false;
+        ShowModalAnd([&] {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTest::qWait(20);
+            openAfterEscape = AboutBox->isVisible();
+        });
+        QVERIFY(openAfterEscape);
+    }
+
+    void closingByTheFrameGivesCancelAndLeavesTheProgramAsOkDoes()
+    {
+        QCOMPARE(ShowModalAnd([] { AboutBox->close(); }), int{mrCancel});
+        QVERIFY(!AboutBox->isVisible());
+        QVERIFY(Form1->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        // The dialog is hidden, not destroyed: the next About shows it again.
+        QCOMPARE(ShowModalAnd([] { AboutBox->OKButton->click(); }), int{mrOk});
+    }
+
+    void standsWhereItWasLastClosedOrMovedTo()
+    {
+        // The dialog was centred the first time it was shown (by an earlier
+        // test or this one); a move while it is open is kept for the next time.
+        const QPoint moved(40, 30);
+        QPoint firstPlace;
+        ShowModalAnd([&] {
+            firstPlace = AboutBox->frameGeometry().topLeft();
+            AboutBox->move(moved);
+        });
+        QPoint secondPlace;
+        ShowModalAnd([&] { secondPlace = AboutBox->pos(); });
+        QCOMPARE(secondPlace, moved);
+        QVERIFY(firstPlace != moved);
+    }
+
+    void mainWindowTakesNoInputWhileTheDialogIsOpen()
+    {
+        // Count what reaches Convert and Exit instead of converting or ending.
+        int presses = 0;
+        const auto convertHandler = std::exchange(Form1->btGo->OnClick, [&] { ++presses; });
+        const auto exitHandler = std::exchange(Form1->Button1->OnClick, [&] { ++presses; });
+        const auto clickOn = [](QWidget *control) {
+            // Through the window system, as a person's click arrives.
+            const QPoint centre = control->mapTo(Form1, control->rect().center());
+            QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, centre);
+        };
+        bool dialogStillOpen = false;
+        ShowModalAnd([&] {
+            clickOn(Form1->btGo);
+            clickOn(Form1->Button1);
+            QTest::keyClick(Form1->windowHandle(), Qt::Key_Space);
+            QTest::qWait(20);
+            dialogStillOpen = AboutBox->isVisible();
+        });
+        QTest::qWait(20);
+        const int pressesWhileOpen = presses;
+        // Afterwards the main window is active and takes input again.
+        const bool activeAgain = QTest::qWaitForWindowActive(Form1);
+        clickOn(Form1->btGo);
+        Form1->btGo->OnClick = convertHandler;
+        Form1->Button1->OnClick = exitHandler;
+        QVERIFY(dialogStillOpen);
+        QCOMPARE(pressesWhileOpen, 0);
+        QVERIFY(activeAgain);
+        QCOMPARE(presses, 1);
+    }
+
+    void iconShowsThePanelThroughItsTransparentPixels()
+    {
+        const QImage icon = AboutBox->Image1->Picture().toImage();
+        QCOMPARE(icon.size(), QSize(32, 32));
+        QVERIFY(icon.hasAlphaChannel());
+        QCOMPARE(qAlpha(icon.pixel(0, 31)), 0);
+        QCOMPARE(AboutBox->Image2->Picture().size(), QSize(129, 209));
+    }
+};
+
+KIRILON_QT_TEST_MAIN(TestAboutBox)
+
+#include "test_about_box.moc"
