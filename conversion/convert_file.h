@@ -16,6 +16,15 @@ namespace kirilon {
 // are closed, and the output keeps exactly the bytes written before the failure.
 void ConvertFile(const std::string &sourcePath, bool collapseSpaces, ConvertProgress &progress);
 
+// A receiver may also take the Advance calls of a block in one go:
+// AdvanceBy(n) does exactly what n calls of Advance() in a row would do, and
+// cannot fail. A receiver whose per-byte work is a count and a comparison
+// then skips the loop over bytes that change nothing it shows.
+template <class Receiver>
+concept AdvancesInSteps = requires(Receiver &receiver, std::size_t count) {
+    { receiver.AdvanceBy(count) } noexcept;
+};
+
 // The same run, calling Advance on the receiver's own type, so that a final
 // receiver's inline Advance costs next to nothing per byte.
 template <std::derived_from<ConvertProgress> Receiver>
@@ -26,13 +35,17 @@ void ConvertFile(const std::string &sourcePath, bool collapseSpaces, Receiver &p
     while (run.CopyNextBlock()) {
         // Each byte of the block is written (or dropped) before its Advance.
         const std::size_t count = run.BytesToAdvance();
-        std::size_t index = 0;
-        try {
-            for (; index < count; ++index)
-                progress.Advance();
-        } catch (...) {
-            run.KeepOutputUpTo(index);
-            throw;
+        if constexpr (AdvancesInSteps<Receiver>) {
+            progress.AdvanceBy(count);
+        } else {
+            std::size_t index = 0;
+            try {
+                for (; index < count; ++index)
+                    progress.Advance();
+            } catch (...) {
+                run.KeepOutputUpTo(index);
+                throw;
+            }
         }
         run.ThrowWriteFailure();
     }

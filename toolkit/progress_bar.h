@@ -33,6 +33,13 @@ public:
         Show(position);
     }
 
+    // The last position that still shows the blocks the bar shows now: a
+    // receiver moving the bar by one step at a time may jump to it silently.
+    std::int64_t LastPositionWithSameFill() const noexcept
+    {
+        return static_cast<std::int64_t>(sameFillFrom_ + sameFillSpan_) - 1;
+    }
+
     QSize sizeHint() const override;
 
 protected:

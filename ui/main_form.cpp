@@ -24,20 +24,6 @@ using namespace Qt::Literals::StringLiterals;
 
 TForm1 *Form1 = nullptr;
 
-namespace {
-
-// The run's per-byte loop is inlined here (flatten), so that the receiver is a
-// local whose count stays in a register, and Advance costs a store and a
-// comparison per byte. Called through a reference, it would cost twice that.
-[[gnu::flatten]] void ConvertShowingProgress(const std::string &source, bool collapseSpaces,
-                                             TProgressBar &bar)
-{
-    TProgressBarReceiver progress(bar);
-    ConvertFile(source, collapseSpaces, progress);
-}
-
-} // namespace
-
 TForm1::TForm1(QWidget *parent) : TForm(parent)
 {
     BuildForm(*this, TFormLayout<TForm1>{
@@ -102,8 +88,8 @@ void TForm1::btGoClick()
     // failure leaves for the error box.
     const InputDiscardScope dropInputOfTheRun;
     const TRunRestorer restoreAfterRun(*btGo, *ProgressBar1);
-    ConvertShowingProgress(QFile::encodeName(source).toStdString(), CheckBox1->Checked(),
-                           *ProgressBar1);
+    TProgressBarReceiver progress(*ProgressBar1);
+    ConvertFile(QFile::encodeName(source).toStdString(), CheckBox1->Checked(), progress);
 }
 
 void TForm1::btAboutClick()
