@@ -167,7 +167,7 @@ int main(int argc, char **argv)
         }
         ::unlink(output.c_str());
         const long peakMemory = PeakMemoryKiB(); // before the kernel's input is in memory
-        const std::vector<std::uint8_t> kernelInput = ReadStart(source, std::min<std::size_t>(bytes, 8 << 20));
+        const std::vector<std::uint8_t> kernelInput = ReadStart(source, std::min<std::size_t>(bytes, 1 << 20));
         ::unlink(source.c_str());
         if (counting.Position() != counting.Total())
             throw std::runtime_error("the counting receiver missed bytes");
