@@ -203,6 +203,12 @@ inline __m128i PackShuffle(unsigned lowKept, unsigned highKept) noexcept
                           static_cast<long long>(PackShuffles<0>[lowKept]));
 }
 
+// Bytes 8 to 15 of `bytes` to `at`, in one store (movhps).
+inline void StoreHighHalf(std::uint8_t *at, __m128i bytes) noexcept
+{
+    _mm_storeh_pi(reinterpret_cast<__m64 *>(at), _mm_castsi128_ps(bytes));
+}
+
 // Moves the kept bytes of `chunk` (bit i of `kept` for byte i) to the front
 // of `output`: one byte shuffle packs each 8-byte half.
 inline std::size_t PackKept(__m128i chunk, unsigned kept, std::uint8_t *output) noexcept
@@ -210,7 +216,7 @@ inline std::size_t PackKept(__m128i chunk, unsigned kept, std::uint8_t *output) 
     const __m128i packed = _mm_shuffle_epi8(chunk, PackShuffle(kept & 0xFF, kept >> 8));
     const std::size_t lowLength = KeptCounts[kept & 0xFF];
     _mm_storel_epi64(reinterpret_cast<__m128i *>(output), packed);
-    _mm_storeh_pd(reinterpret_cast<double *>(output + lowLength), _mm_castsi128_pd(packed));
+    StoreHighHalf(output + lowLength, packed);
     return lowLength + KeptCounts[kept >> 8];
 }
 
@@ -278,9 +284,9 @@ inline std::size_t PackKept32(__m256i chunk, std::uint32_t kept, std::uint8_t *o
     const __m128i low = _mm256_castsi256_si128(packed);
     const __m128i high = _mm256_extracti128_si256(packed, 1);
     _mm_storel_epi64(reinterpret_cast<__m128i *>(output), low);
-    _mm_storeh_pd(reinterpret_cast<double *>(output + _mm_popcnt_u32(kept & 0xFF)), _mm_castsi128_pd(low));
+    StoreHighHalf(output + _mm_popcnt_u32(kept & 0xFF), low);
     _mm_storel_epi64(reinterpret_cast<__m128i *>(output + _mm_popcnt_u32(kept & 0xFFFF)), high);
-    _mm_storeh_pd(reinterpret_cast<double *>(output + _mm_popcnt_u32(kept & 0xFFFFFF)), _mm_castsi128_pd(high));
+    StoreHighHalf(output + _mm_popcnt_u32(kept & 0xFFFFFF), high);
     return static_cast<std::size_t>(_mm_popcnt_u32(kept));
 }
 
