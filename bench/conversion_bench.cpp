@@ -2,6 +2,7 @@
 // sets each beside a plain block copy of the same file, all in one run, so
 // that the ratios hold on a busy machine. Usage: kirilon_bench [folder] [MiB]
 
+#include "block_converter.h"
 #include "convert_file.h"
 #include "output_name.h"
 #include "report_generator.h"
@@ -10,8 +11,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
@@ -78,6 +81,53 @@ long PeakMemoryKiB()
     return usage.ru_maxrss;
 }
 
+std::vector<std::uint8_t> ReadStart(const std::string &path, std::size_t bytes)
+{
+    std::vector<std::uint8_t> content(bytes);
+    std::FILE *file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr || std::fread(content.data(), 1, bytes, file) != bytes)
+        throw std::runtime_error("cannot read back the report");
+    std::fclose(file);
+    return content;
+}
+
+// The conversion kernel alone, in memory: the report's first `content` bytes
+// block by block, as the run converts them, beside memcpy of the same blocks.
+void MeasureKernel(const std::vector<std::uint8_t> &content)
+{
+    std::vector<std::uint8_t> output(ConversionBlockSize + kirilon::BlockConverter::OutputSlack);
+    std::size_t sink = 0;
+    const auto passes = [&](auto &&convertBlock) {
+        std::vector<double> seconds;
+        for (int round = 0; round < 7; ++round) {
+            const auto start = std::chrono::steady_clock::now();
+            for (std::size_t at = 0; at < content.size(); at += ConversionBlockSize) {
+                const std::size_t length = std::min(ConversionBlockSize, content.size() - at);
+                sink += convertBlock(std::span<const std::uint8_t>(content.data() + at, length));
+            }
+            seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        return static_cast<double>(content.size()) / Median(seconds) / 1e9;
+    };
+    const double copy = passes([&](std::span<const std::uint8_t> block) {
+        std::memcpy(output.data(), block.data(), block.size());
+        return std::size_t{output[block.size() / 2]};
+    });
+    std::printf("in memory, %zu MiB in %zu KiB blocks:\n", content.size() >> 20, ConversionBlockSize / 1024);
+    std::printf("  %-40s %8.2f GB/s\n", "memcpy", copy);
+    for (const bool collapse : {true, false}) {
+        kirilon::BlockConverter converter(collapse);
+        const double speed = passes([&](std::span<const std::uint8_t> block) {
+            return converter.Convert(block, output.data());
+        });
+        std::printf("  %-40s %8.2f GB/s   %5.2f x memcpy time\n",
+                    collapse ? "BlockConverter, collapsing spaces" : "BlockConverter, spaces as they are", speed,
+                    copy / speed);
+    }
+    if (sink == 0)
+        std::printf("(nothing converted)\n");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -116,6 +166,8 @@ int main(int argc, char **argv)
             }
         }
         ::unlink(output.c_str());
+        const long peakMemory = PeakMemoryKiB(); // before the kernel's input is in memory
+        const std::vector<std::uint8_t> kernelInput = ReadStart(source, std::min<std::size_t>(bytes, 1 << 20));
         ::unlink(source.c_str());
         if (counting.Position() != counting.Total())
             throw std::runtime_error("the counting receiver missed bytes");
@@ -129,7 +181,8 @@ int main(int argc, char **argv)
                         static_cast<double>(bytes) / seconds / 1e6, seconds / copySeconds);
         }
         std::printf("(ratios are to the first line, the copy with the conversion's own buffer size)\n");
-        std::printf("peak memory: %ld KiB (%ld KiB before the runs)\n", PeakMemoryKiB(), memoryAfterGenerating);
+        std::printf("peak memory: %ld KiB (%ld KiB before the runs)\n", peakMemory, memoryAfterGenerating);
+        MeasureKernel(kernelInput);
     } catch (const std::exception &failure) {
         ::unlink(output.c_str());
         ::unlink(source.c_str());

@@ -13,8 +13,10 @@
 
 namespace kirilon {
 
-// Bytes read, converted and written at a time.
-inline constexpr std::size_t ConversionBlockSize = 1024 * 1024;
+// Bytes read, converted and written at a time: small enough that the block
+// read and its converted copy stay in the processor's second-level cache
+// between the read, the conversion and the write.
+inline constexpr std::size_t ConversionBlockSize = 256 * 1024;
 
 // The files, buffers and space state of one ConvertFile run. The receiver's
 // calls stay in the ConvertFile template, so that a final receiver's Advance

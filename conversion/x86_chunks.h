@@ -19,7 +19,7 @@ std::size_t CollapseChunksShuffled(const std::uint8_t *in, std::size_t size, std
                                    unsigned &lastWasSpace) noexcept;
 bool HasShuffle() noexcept;
 
-// The same 32 bytes at a time with AVX2; only where HasAvx2().
+// The same 32 bytes at a time with AVX2 (and popcnt); only where HasAvx2().
 std::size_t ConvertChunksAvx2(const std::uint8_t *in, std::size_t size, std::uint8_t *output) noexcept;
 std::size_t CollapseChunksAvx2(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
                                unsigned &lastWasSpace) noexcept;

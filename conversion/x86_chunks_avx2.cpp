@@ -1,4 +1,4 @@
-// Built with -mavx2; called only where HasAvx2() says the processor has it.
+// Built with -mavx2 -mpopcnt; called only where HasAvx2() says the processor has it.
 #include "x86_chunks.h"
 
 #include "x86_chunk_loop.h"

@@ -28,7 +28,8 @@ bool HasShuffle() noexcept
 
 bool HasAvx2() noexcept
 {
-    static const bool has = __builtin_cpu_supports("avx2");
+    // The AVX2 loop counts kept bytes with popcnt as well.
+    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
     return has;
 }
 
