@@ -5,6 +5,7 @@
 #include "block_converter.h"
 #include "convert_file.h"
 #include "output_name.h"
+#include "bench_receivers.h"
 #include "report_generator.h"
 
 #include <algorithm>
@@ -25,24 +26,6 @@ namespace {
 
 using kirilon::ConversionBlockSize;
 using kirilon::ConvertProgress;
-
-class IdleReceiver final : public ConvertProgress {
-public:
-    void Start(std::int64_t) override {}
-    void Advance() override {}
-};
-
-class CountingReceiver final : public ConvertProgress {
-public:
-    void Start(std::int64_t total) override { total_ = total; position_ = 0; }
-    void Advance() override { ++position_; }
-    std::int64_t Position() const { return position_; }
-    std::int64_t Total() const { return total_; }
-
-private:
-    std::int64_t total_ = 0;
-    std::int64_t position_ = 0;
-};
 
 // read + write with a buffer of `bufferSize`: the floor any run stands on.
 void CopyFile(const std::string &from, const std::string &to, std::size_t bufferSize)

@@ -14,6 +14,7 @@
 #include "main_form.h"
 #include "output_name.h"
 #include "progress_bar.h"
+#include "bench_receivers.h"
 #include "report_generator.h"
 
 #include <QApplication>
@@ -35,18 +36,6 @@ namespace {
 
 using kirilon::ConvertProgress;
 using kirilon::Form1;
-
-class CountingReceiver final : public ConvertProgress {
-public:
-    void Start(std::int64_t total) override { total_ = total; position_ = 0; }
-    void Advance() override { ++position_; }
-    std::int64_t Position() const { return position_; }
-    std::int64_t Total() const { return total_; }
-
-private:
-    std::int64_t total_ = 0;
-    std::int64_t position_ = 0;
-};
 
 struct Contestant {
     const char *name;
