@@ -7,6 +7,7 @@
 #include "output_name.h"
 #include "bench_receivers.h"
 #include "report_generator.h"
+#include "rounds.h"
 
 #include <algorithm>
 #include <chrono>
@@ -45,18 +46,6 @@ void CopyFile(const std::string &from, const std::string &to, std::size_t buffer
         throw std::runtime_error("copy failed");
 }
 
-struct Contestant {
-    const char *name;
-    std::function<void()> run;
-    std::vector<double> seconds;
-};
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 long PeakMemoryKiB()
 {
     rusage usage {};
@@ -90,13 +79,13 @@ void MeasureKernel(const std::vector<std::uint8_t> &content)
             }
             seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
-        return static_cast<double>(content.size()) / Median(seconds) / 1e9;
+        return static_cast<double>(content.size()) / Fastest(seconds) / 1e9;
     };
     const double copy = passes([&](std::span<const std::uint8_t> block) {
         std::memcpy(output.data(), block.data(), block.size());
         return std::size_t{output[block.size() / 2]};
     });
-    std::printf("in memory, %zu MiB in %zu KiB blocks:\n", content.size() >> 20, ConversionBlockSize / 1024);
+    std::printf("in memory, %zu MiB in %zu KiB blocks, fastest of 7 passes:\n", content.size() >> 20, ConversionBlockSize / 1024);
     std::printf("  %-40s %8.2f GB/s\n", "memcpy", copy);
     for (const bool collapse : {true, false}) {
         kirilon::BlockConverter converter(collapse);
@@ -120,7 +109,7 @@ int main(int argc, char **argv)
     const std::int64_t bytes = mebibytes << 20;
     const std::string source = folder + "/kirilon_bench_report.prn";
     const std::string output = kirilon::MakeOutputName(source);
-    constexpr int rounds = 5;
+    constexpr int rounds = 7;
 
     try {
         kirilon::bench::WriteReport(source, bytes);
@@ -137,17 +126,8 @@ int main(int argc, char **argv)
             {"block copy, 64 KiB buffer", [&] { CopyFile(source, output, 64 * 1024); }, {}},
             {"block copy, 256 KiB buffer", [&] { CopyFile(source, output, 256 * 1024); }, {}},
         };
-        // Interleaved rounds, so that a busy spell of the machine hits all alike.
-        for (int round = 0; round < rounds; ++round) {
-            for (Contestant &contestant : contestants) {
-                // Emptying a large existing output costs more than the copy itself.
-                ::unlink(output.c_str());
-                const auto start = std::chrono::steady_clock::now();
-                contestant.run();
-                const auto end = std::chrono::steady_clock::now();
-                contestant.seconds.push_back(std::chrono::duration<double>(end - start).count());
-            }
-        }
+        // Emptying a large existing output costs more than the copy itself.
+        RunInterleaved(contestants, rounds, [&] { ::unlink(output.c_str()); });
         ::unlink(output.c_str());
         const long peakMemory = PeakMemoryKiB(); // before the kernel's input is in memory
         const std::vector<std::uint8_t> kernelInput = ReadStart(source, std::min<std::size_t>(bytes, 1 << 20));
@@ -155,14 +135,9 @@ int main(int argc, char **argv)
         if (counting.Position() != counting.Total())
             throw std::runtime_error("the counting receiver missed bytes");
 
-        const double copySeconds = Median(contestants.front().seconds);
-        std::printf("%lld MiB report in %s, %zu KiB blocks, median of %d rounds\n",
+        std::printf("%lld MiB report in %s, %zu KiB blocks, %d interleaved rounds\n",
                     static_cast<long long>(mebibytes), folder.c_str(), ConversionBlockSize / 1024, rounds);
-        for (const Contestant &contestant : contestants) {
-            const double seconds = Median(contestant.seconds);
-            std::printf("  %-40s %8.0f MB/s   %5.2f x copy time\n", contestant.name,
-                        static_cast<double>(bytes) / seconds / 1e6, seconds / copySeconds);
-        }
+        PrintTable(contestants, static_cast<double>(bytes), "copy");
         std::printf("(ratios are to the first line, the copy with the conversion's own buffer size)\n");
         std::printf("peak memory: %ld KiB (%ld KiB before the runs)\n", peakMemory, memoryAfterGenerating);
         MeasureKernel(kernelInput);

@@ -16,6 +16,7 @@
 #include "progress_bar.h"
 #include "bench_receivers.h"
 #include "report_generator.h"
+#include "rounds.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,18 +37,6 @@ namespace {
 
 using kirilon::ConvertProgress;
 using kirilon::Form1;
-
-struct Contestant {
-    const char *name;
-    std::function<void()> run;
-    std::vector<double> seconds;
-};
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 std::int64_t FileSize(const std::string &path)
 {
@@ -79,7 +68,7 @@ int main(int argc, char **argv)
     const QString fileName = QStringLiteral("kirilon_bench_window.prn");
     const std::string source = folder + '/' + fileName.toStdString();
     const std::string output = kirilon::MakeOutputName(source);
-    constexpr int rounds = 5;
+    constexpr int rounds = 7;
 
     int status = 0;
     try {
@@ -109,31 +98,20 @@ int main(int argc, char **argv)
              },
              {}},
         };
-        for (int round = 0; round < rounds; ++round) {
-            for (Contestant &contestant : contestants) {
-                // Emptying a large existing output costs more than the run itself.
-                ::unlink(output.c_str());
-                const auto start = std::chrono::steady_clock::now();
-                contestant.run();
-                const auto end = std::chrono::steady_clock::now();
-                contestant.seconds.push_back(std::chrono::duration<double>(end - start).count());
-                if (FileSize(output) <= 0 && bytes > 0)
-                    throw std::runtime_error(std::string(contestant.name) + " wrote no output");
-            }
-        }
+        // Emptying a large existing output costs more than the run itself.
+        RunInterleaved(contestants, rounds, [&] { ::unlink(output.c_str()); },
+                       [&](const Contestant &contestant) {
+                           if (FileSize(output) <= 0 && bytes > 0)
+                               throw std::runtime_error(std::string(contestant.name) + " wrote no output");
+                       });
         if (counting.Position() != counting.Total() || counting.Total() != FileSize(source))
             throw std::runtime_error("the counting receiver missed bytes");
         if (Form1->ProgressBar1->Max() != counting.Total() || Form1->ProgressBar1->Position() != 0)
             throw std::runtime_error("the window's bar did not follow the run");
 
-        std::printf("%lld MiB report in %s, space option on, median of %d alternating rounds\n",
+        std::printf("%lld MiB report in %s, space option on, %d alternating rounds\n",
                     static_cast<long long>(mebibytes), folder.c_str(), rounds);
-        const double coreSeconds = Median(contestants.front().seconds);
-        for (const Contestant &contestant : contestants) {
-            const double seconds = Median(contestant.seconds);
-            std::printf("  %-40s %7.3f s %8.0f MB/s   %5.2f x core time\n", contestant.name, seconds,
-                        static_cast<double>(bytes) / seconds / 1e6, seconds / coreSeconds);
-        }
+        PrintTable(contestants, static_cast<double>(bytes), "core");
     } catch (const std::exception &failure) {
         std::fprintf(stderr, "kirilon_bench_window: %s\n", failure.what());
         status = 1;
