@@ -91,10 +91,12 @@ int TProgressBar::BlockWidth() const
     return std::max(2, Inside().height() * 2 / 3);
 }
 
+// The last block may be cut short by the frame, so that a full bar reaches it.
 int TProgressBar::BlocksThatFit() const
 {
     const int width = Inside().width();
-    return width < BlockWidth() ? 0 : (width + Gap) / (BlockWidth() + Gap);
+    const int step = BlockWidth() + Gap;
+    return width <= 0 ? 0 : (width + step - 1) / step;
 }
 
 void TProgressBar::resizeEvent(QResizeEvent *event)
@@ -113,7 +115,7 @@ void TProgressBar::paintEvent(QPaintEvent *)
     const int width = BlockWidth();
     for (int block = 0; block < filled_; ++block) {
         const int left = inside.left() + block * (width + Gap);
-        painter.fillRect(left, inside.top(), width, inside.height(),
+        painter.fillRect(QRect(left, inside.top(), width, inside.height()) & inside,
                          palette().brush(QPalette::Highlight));
     }
 }
