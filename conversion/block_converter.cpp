@@ -2,7 +2,6 @@
 
 #include "letter_table.h"
 
-
 #if defined(KIRILON_X86_CHUNKS)
 #include "x86_chunks.h"
 #endif
@@ -20,7 +19,6 @@ bool Drops(bool collapseSpaces, std::uint8_t byte, bool lastWasSpace) noexcept
 {
     return collapseSpaces && byte == Space && lastWasSpace;
 }
-
 
 } // namespace
 

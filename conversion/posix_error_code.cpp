@@ -3,6 +3,7 @@
 #include "in_out_error.h"
 
 #include <cerrno>
+#include <optional>
 #include <sys/stat.h>
 
 namespace kirilon {
@@ -17,25 +18,8 @@ bool FolderOfExists(const std::string &path)
     return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool IsMappedErrno(int error)
-{
-    switch (error) {
-    case ENOENT: case ENOTDIR: case EMFILE: case ENFILE:
-    case EACCES: case EPERM: case EROFS: case ENOSPC: case EDQUOT: return true;
-    default: return false;
-    }
-}
-
-EInOutError ErrorFor(int error, int code)
-{
-    if (!IsMappedErrno(error) && EInOutError::MessageFor(code) != "I/O error " + std::to_string(code))
-        return EInOutError(code, "I/O error " + std::to_string(code));
-    return EInOutError(code);
-}
-
-} // namespace
-
-int InOutCodeFromErrno(int error, const std::string &path)
+// The code an errno stands for, or nothing for an errno passed on as it is.
+std::optional<int> MappedCode(int error, const std::string &path, bool isWrite)
 {
     switch (error) {
     case ENOENT: return FolderOfExists(path) ? 2 : 3;
@@ -45,25 +29,44 @@ int InOutCodeFromErrno(int error, const std::string &path)
     case EACCES:
     case EPERM:
     case EROFS: return 5;
-    default: return error;
+    case ENOSPC:
+    case EDQUOT:
+        if (isWrite)
+            return 101;
+        return std::nullopt;
+    default: return std::nullopt;
     }
+}
+
+// An errno passed on as it is gets the general text even where its number
+// equals a code with a text of its own (EIO is 5, "access denied").
+EInOutError ErrorFor(int error, const std::string &path, bool isWrite)
+{
+    if (const auto code = MappedCode(error, path, isWrite))
+        return EInOutError(*code);
+    return EInOutError(error, "I/O error " + std::to_string(error));
+}
+
+} // namespace
+
+int InOutCodeFromErrno(int error, const std::string &path)
+{
+    return MappedCode(error, path, false).value_or(error);
 }
 
 int InOutCodeFromWriteErrno(int error, const std::string &path)
 {
-    if (error == ENOSPC || error == EDQUOT)
-        return 101;
-    return InOutCodeFromErrno(error, path);
+    return MappedCode(error, path, true).value_or(error);
 }
 
 EInOutError InOutErrorFromErrno(int error, const std::string &path)
 {
-    return ErrorFor(error, InOutCodeFromErrno(error, path));
+    return ErrorFor(error, path, false);
 }
 
 EInOutError InOutErrorFromWriteErrno(int error, const std::string &path)
 {
-    return ErrorFor(error, InOutCodeFromWriteErrno(error, path));
+    return ErrorFor(error, path, true);
 }
 
 } // namespace kirilon

@@ -60,6 +60,10 @@ void TDirectoryListBox::SetFileList(TFileListBox *fileList)
 
 void TDirectoryListBox::SetDriveRoots(const QStringList &roots)
 {
+    // The drive selector hands over the drives this list already found for
+    // itself: rebuilding the rows would read the folder again for nothing.
+    if (roots == driveRoots_)
+        return;
     driveRoots_ = roots;
     BuildRows();
 }

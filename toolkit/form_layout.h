@@ -110,10 +110,12 @@ public:
         return std::move(*this);
     }
 
-    // Wires an event to a handler of the window, called through DispatchEvent.
-    // The event is a std::function member of the control (&TButton::OnClick),
-    // a setter that takes the handler (&TFileListBox::SetOnDblClick) or a Qt
-    // signal of it (&QComboBox::activated); its arguments are not passed on.
+    // Wires an event to a handler of the window. The event is a std::function
+    // member of the control (&TButton::OnClick) or a setter that takes the
+    // handler (&TFileListBox::SetOnDblClick): the control calls it through
+    // DispatchEvent itself. Or it is a Qt signal of the control
+    // (&QComboBox::activated), whose call is wrapped in DispatchEvent here.
+    // The event's arguments are not passed on.
     template <class TEvent>
     TControlDeclaration On(TEvent event, THandler<TWindow> handler) &&
     {
@@ -121,15 +123,13 @@ public:
         entry_.Settings.push_back([member, event, handler](TWindow &window) {
             TWindow *receiver = &window;
             TControl &control = *(window.*member);
-            const auto call = [receiver, handler] {
-                DispatchEvent([receiver, handler] { (receiver->*handler)(); });
-            };
+            const auto call = [receiver, handler] { (receiver->*handler)(); };
             if constexpr (std::is_member_object_pointer_v<TEvent>)
-                control.*event = [call](auto &&...) { call(); };
+                control.*event = call;
             else if constexpr (std::is_invocable_v<TEvent, TControl &, std::function<void()>>)
                 std::invoke(event, control, std::function<void()>(call));
             else
-                QObject::connect(&control, event, receiver, call);
+                QObject::connect(&control, event, receiver, [call] { DispatchEvent(call); });
         });
         return std::move(*this);
     }
