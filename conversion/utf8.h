@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kirilon {
+
+// Whether `text` is well-formed UTF-8: no stray or missing continuation
+// bytes, no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view text) noexcept;
+
+// The characters of UTF-8 text; each byte of an ill-formed sequence becomes U+FFFD.
+std::u32string DecodeUtf8(std::string_view text);
+
+void AppendUtf8(std::string &text, char32_t character);
+
+} // namespace kirilon
