@@ -1,12 +1,15 @@
 #include "application.h"
 
+#include "current_folder.h"
 #include "error_box.h"
 #include "event_dispatch.h"
 
 #include <QApplication>
 #include <QIcon>
 
+#include <new>
 #include <ranges>
+#include <utility>
 
 namespace kirilon {
 
@@ -49,6 +52,7 @@ void TApplication::Initialize(int &argc, char **argv)
     QGuiApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(applicationIconPath));
     SetFailureHandler([this](std::exception_ptr failure) { ShowFailure(failure); });
+    startFailure_ = EnterReadableFolder();
 }
 
 int TApplication::Run()
@@ -56,6 +60,15 @@ int TApplication::Run()
     if (!mainForm_)
         return 0;
     mainForm_->show();
+    if (startFailure_) {
+        // Shown from the loop, so that the box has the main window to stand on.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [failure = std::exchange(startFailure_, nullptr)] {
+                DispatchEvent([failure] { std::rethrow_exception(failure); });
+            },
+            Qt::QueuedConnection);
+    }
     const int exitCode = QApplication::exec();
     DestroyForms();
     qtApplication_.reset();
@@ -70,7 +83,12 @@ void TApplication::Terminate()
 
 void TApplication::ShowException(const std::exception &failure)
 {
-    ShowErrorBox(title_, WithFullStop(QString::fromUtf8(failure.what())));
+    // The library's name for a failed allocation ("std::bad_alloc") tells a
+    // user nothing.
+    const QString text = dynamic_cast<const std::bad_alloc *>(&failure)
+                             ? QStringLiteral("Out of memory")
+                             : QString::fromUtf8(failure.what());
+    ShowErrorBox(title_, WithFullStop(text));
 }
 
 void TApplication::ShowFailure(std::exception_ptr failure)

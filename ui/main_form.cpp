@@ -16,8 +16,6 @@
 #include "progress_bar_receiver.h"
 #include "run_restorer.h"
 
-#include <QFile>
-
 namespace kirilon {
 
 using namespace Qt::Literals::StringLiterals;
@@ -80,8 +78,8 @@ void TForm1::Button1Click()
 
 void TForm1::btGoClick()
 {
-    const QString source = FileListBox1->FileName();
-    if (source.isEmpty())
+    const std::string source = FileListBox1->FileName();
+    if (source.empty())
         return;
     // Declared first so that it ends last: the window is restored before the
     // input queued during the run is dropped, and both happen before a
@@ -89,7 +87,7 @@ void TForm1::btGoClick()
     const InputDiscardScope dropInputOfTheRun;
     const TRunRestorer restoreAfterRun(*btGo, *ProgressBar1);
     TProgressBarReceiver progress(*ProgressBar1);
-    ConvertFile(QFile::encodeName(source).toStdString(), CheckBox1->Checked(), progress);
+    ConvertFile(source, CheckBox1->Checked(), progress);
 }
 
 void TForm1::btAboutClick()
