@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   googletest libgtest-dev
   fonts-dejavu-core fonts-liberation
-  xvfb xauth xdotool x11-utils
+  xvfb xauth xdotool x11-utils openbox
   e2fsprogs util-linux
   dpkg-dev file desktop-file-utils
   clang libclang-rt-14-dev
