@@ -19,6 +19,15 @@ std::string CurrentFolder()
     return CurrentDirectory();
 }
 
+void ReturnToFolder(const std::string &folder) noexcept
+{
+    try {
+        ChangeDirectory(folder);
+    } catch (...) {
+        // Stays where it is; see the header.
+    }
+}
+
 bool SameFolderName(const std::string &a, const std::string &b)
 {
     // Latin-1 carries every byte through unchanged, and cleanPath only looks at

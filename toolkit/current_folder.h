@@ -12,6 +12,12 @@ namespace kirilon {
 void ChangeCurrentFolder(const std::string &folder);
 std::string CurrentFolder();
 
+// Goes back to a folder shown before, after a change to another folder could
+// not be completed (the folder was entered but could not be read). When that
+// folder has gone as well, the current directory stays where it is: the
+// failure to report is the new folder's.
+void ReturnToFolder(const std::string &folder) noexcept;
+
 // Whether two folder paths name the same folder as file names do on this
 // platform: letter case counts, "a/b/" and "a/b" are the same.
 bool SameFolderName(const std::string &a, const std::string &b);

@@ -82,11 +82,7 @@ void TDirectoryListBox::SetDirectory(const std::string &folder)
         // A folder that cannot be read: the rows still show the old one, and
         // so does the current directory.
         directory_ = shown;
-        try {
-            ChangeCurrentFolder(shown);
-        } catch (...) {
-            // The old folder has gone as well; the failure to show is the new one's.
-        }
+        ReturnToFolder(shown);
         throw;
     }
     if (fileList_)

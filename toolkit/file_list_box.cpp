@@ -65,7 +65,13 @@ void TFileListBox::SetDirectory(const std::string &folder)
 void TFileListBox::Read(const std::string &folder, const QString &mask)
 {
     ChangeCurrentFolder(folder);
-    std::vector<ShownRow> files = MatchingFiles(folder, mask);
+    std::vector<ShownRow> files;
+    try {
+        files = MatchingFiles(folder, mask);
+    } catch (...) {
+        ReturnToFolder(directory_);
+        throw;
+    }
     const QStringList texts = ShownTexts(files);
     std::vector<std::string> names = RawNames(std::move(files));
     clear();

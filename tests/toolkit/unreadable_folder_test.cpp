@@ -75,6 +75,7 @@ private slots:
             QCOMPARE(error.what(), "File access denied");
         }
         QCOMPARE(files->Directory(), folder_->Path("base"));
+        QCOMPARE(CurrentFolder(), folder_->Path("base"));
         QCOMPARE(RowTexts(*files), QStringList{"top.prn"});
     }
 
