@@ -24,6 +24,12 @@ TControlDeclaration<TAboutBox, TLabel> CommentLine(TLabel *TAboutBox::*member, c
     return Control(member, name, {16, top, 150, 13}).Parent(&TAboutBox::Panel1).Caption(text);
 }
 
+// The release's number, from the project's version, and its date.
+QString VersionLine()
+{
+    return u"Версия "_s + QStringLiteral(KIRILON_VERSION) + u"  от 17 февраля 1999 г."_s;
+}
+
 } // namespace
 
 TAboutBox::TAboutBox(QWidget *parent) : TForm(parent)
@@ -39,7 +45,7 @@ TAboutBox::TAboutBox(QWidget *parent) : TForm(parent)
                 .Font({u"MS Sans Serif"_s, 13, TFontStyle::Bold, QColor(128, 0, 0)}),
             Control(&TAboutBox::Version, u"Version"_s, {104, 32, 0, 13})
                 .Parent(&TAboutBox::Panel1)
-                .Caption(u"Версия 1.0  от 17 февраля 1999 г."_s),
+                .Caption(VersionLine()),
             Control(&TAboutBox::Image1, u"Image1"_s, {16, 16, 33, 33})
                 .Parent(&TAboutBox::Panel1)
                 .Set(&TImage::SetPicture, QPixmap(u":/icons/mainicon.ico"_s)),

@@ -5,6 +5,7 @@
 #include "application.h"
 #include "button.h"
 #include "image.h"
+#include "label.h"
 #include "main_form.h"
 #include "panel.h"
 #include "qt_test_main.h"
@@ -155,6 +156,13 @@ private slots:
         QCOMPARE(pressesWhileOpen, 0);
         QVERIFY(activeAgain);
         QCOMPARE(presses, 1);
+    }
+
+    // The number comes from the build's version; the line reads as released.
+    void versionLineReadsAsReleased()
+    {
+        QCOMPARE(AboutBox->Version->Caption(), u"Версия 1.0  от 17 февраля 1999 г."_s);
+        QCOMPARE(AboutBox->Version->pos(), QPoint(104, 32));
     }
 
     void iconShowsThePanelThroughItsTransparentPixels()
