@@ -48,10 +48,12 @@ TAboutBox::TAboutBox(QWidget *parent) : TForm(parent)
                 .Caption(VersionLine()),
             Control(&TAboutBox::Image1, u"Image1"_s, {16, 16, 33, 33})
                 .Parent(&TAboutBox::Panel1)
-                .Set(&TImage::SetPicture, QPixmap(u":/icons/mainicon.ico"_s)),
+                .Set(&TImage::SetPicture, QPixmap(u":/icons/mainicon.ico"_s))
+                .AccessibleName(u"Значок программы"_s),
             Control(&TAboutBox::Image2, u"Image2"_s, {184, 64, 129, 209})
                 .Parent(&TAboutBox::Panel1)
-                .Set(&TImage::SetPicture, QPixmap(u":/pictures/about.png"_s)),
+                .Set(&TImage::SetPicture, QPixmap(u":/pictures/about.png"_s))
+                .AccessibleName(u"Отчёт DOS (866), перекодированный в Windows (1251)"_s),
             Control(&TAboutBox::Bevel1, u"Bevel1"_s, {177, 58, 143, 222})
                 .Parent(&TAboutBox::Panel1),
             CommentLine(&TAboutBox::Comments1, u"Comments1"_s, 72, u"Перекодирует текстовые"_s),
