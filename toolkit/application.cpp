@@ -5,6 +5,7 @@
 #include "event_dispatch.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 
 #include <new>
@@ -17,11 +18,26 @@ TApplication Application;
 
 namespace {
 
-// The built-in icon MAINICON, from the program's resources.
+// The built-in icon MAINICON, from the program's resources, and the folder
+// that holds the same picture drawn at the desktop's other sizes.
 const QString applicationIconPath = QStringLiteral(":/icons/mainicon.ico");
+const QString iconFolder = QStringLiteral(":/icons");
+const QString scaledIconPattern = QStringLiteral("mainicon-*.png");
 
 // Names the windows' class (WM_CLASS) and the desktop entry they belong to.
 const QString desktopName = QStringLiteral("kirilon");
+
+// MAINICON with every other size the program carries, so that a title bar,
+// a task switcher or a screen of any density finds its size drawn and Qt
+// never scales the picture itself.
+QIcon ApplicationIcon()
+{
+    QIcon icon(applicationIconPath);
+    const QDir icons(iconFolder);
+    for (const QString &name : icons.entryList({scaledIconPattern}, QDir::Files))
+        icon.addFile(icons.filePath(name));
+    return icon;
+}
 
 } // namespace
 
@@ -50,7 +66,7 @@ void TApplication::Initialize(int &argc, char **argv)
     // Closing the main window ends the application through Terminate, and
     // closing any other window never does.
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(QIcon(applicationIconPath));
+    QApplication::setWindowIcon(ApplicationIcon());
     SetFailureHandler([this](std::exception_ptr failure) { ShowFailure(failure); });
     startFailure_ = EnterReadableFolder();
 }
@@ -106,7 +122,7 @@ void TApplication::Adopt(std::unique_ptr<TForm> window, std::function<void()> fo
 {
     if (!mainForm_) {
         mainForm_ = window.get();
-        mainForm_->setWindowIcon(QIcon(applicationIconPath));
+        mainForm_->setWindowIcon(ApplicationIcon());
     }
     forms_.push_back({std::move(window), std::move(forgetReference)});
 }

@@ -1,5 +1,6 @@
 #include "drive_combo_box.h"
 
+#include "accessible_controls.h"
 #include "current_folder.h"
 #include "directory_list_box.h"
 #include "event_dispatch.h"
@@ -20,6 +21,7 @@ QString Caption(const DriveEntry &drive)
 TDriveComboBox::TDriveComboBox(QWidget *parent) : QComboBox(parent)
 {
     setEditable(false);
+    InstallAccessibleControls();
     connect(this, &QComboBox::activated, this,
             [this](int index) { DispatchEvent([this, index] { Choose(index); }); });
     SetDrives(MountedDrives());

@@ -17,6 +17,7 @@
 #include "test_folder.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -244,6 +245,39 @@ private slots:
         } else if (auto *selector = qobject_cast<QComboBox *>(control); selector && !caption.isEmpty()) {
             QCOMPARE(selector->currentText(), caption);
         }
+    }
+
+    // What a screen reader says of each control: the lists, selectors and the
+    // bar by their declared names, the buttons and the check box by caption.
+    void screenReadersHearWhatEachControlIs_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("spoken");
+        QTest::addColumn<int>("role");
+        QTest::addRow("DirectoryListBox1") << u"DirectoryListBox1"_s << u"Папки"_s << int(QAccessible::List);
+        QTest::addRow("FileListBox1") << u"FileListBox1"_s << u"Файлы"_s << int(QAccessible::List);
+        QTest::addRow("DriveComboBox1") << u"DriveComboBox1"_s << u"Диск"_s << int(QAccessible::ComboBox);
+        QTest::addRow("FilterComboBox1") << u"FilterComboBox1"_s << u"Тип файлов"_s << int(QAccessible::ComboBox);
+        QTest::addRow("ProgressBar1")
+            << u"ProgressBar1"_s << u"Ход выполнения"_s << int(QAccessible::ProgressBar);
+        QTest::addRow("btGo") << u"btGo"_s << u"Конвертировать в ANSI"_s << int(QAccessible::Button);
+        QTest::addRow("Button1") << u"Button1"_s << u"Выход"_s << int(QAccessible::Button);
+        QTest::addRow("btAbout") << u"btAbout"_s << u"О программе"_s << int(QAccessible::Button);
+        QTest::addRow("CheckBox1")
+            << u"CheckBox1"_s << u"Не выводить более 1 \"пробела\""_s << int(QAccessible::CheckBox);
+    }
+
+    void screenReadersHearWhatEachControlIs()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, spoken);
+        QFETCH(int, role);
+        auto *control = Form1->findChild<QWidget *>(name);
+        QVERIFY(control);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), spoken);
+        QCOMPARE(int(accessible->role()), role);
     }
 
     void windowAndStartStateAsDeclared()
