@@ -2,6 +2,7 @@
 
 #include "directory.h"
 #include "folder_entries.h"
+#include "folder_path.h"
 #include "platform_path.h"
 
 #include <QDir>
@@ -30,24 +31,30 @@ void ReturnToFolder(const std::string &folder) noexcept
 
 bool SameFolderName(const std::string &a, const std::string &b)
 {
-    // Latin-1 carries every byte through unchanged, and cleanPath only looks at
-    // separators and dots, so arbitrary name bytes survive the comparison.
+    // cleanPath only looks at separators and dots. On Linux, Latin-1 carries
+    // every byte of a name through it unchanged; on Windows names are UTF-8.
     const auto clean = [](const std::string &path) {
-        return QDir::cleanPath(QString::fromLatin1(path.data(), qsizetype(path.size())));
+        const auto size = qsizetype(path.size());
+#ifdef Q_OS_WIN
+        return QDir::cleanPath(QString::fromUtf8(path.data(), size)).toStdString();
+#else
+        return QDir::cleanPath(QString::fromLatin1(path.data(), size)).toLatin1().toStdString();
+#endif
     };
-    return clean(a) == clean(b);
+    return SameFileName(clean(a), clean(b));
 }
 
 std::string ParentFolder(const std::string &folder)
 {
     const char separator = PathSeparator();
+    const std::string root = RootOf(folder);
     std::string parent = folder;
-    while (parent.size() > 1 && parent.back() == separator)
+    while (parent.size() > root.size() && parent.back() == separator)
         parent.pop_back();
     const auto last = parent.find_last_of(separator);
-    if (last == std::string::npos)
-        return std::string(1, separator);
-    parent.resize(last == 0 ? 1 : last);
+    if (last == std::string::npos || last < root.size())
+        return root;
+    parent.resize(last);
     return parent;
 }
 

@@ -19,11 +19,12 @@ std::string CurrentFolder();
 void ReturnToFolder(const std::string &folder) noexcept;
 
 // Whether two folder paths name the same folder as file names do on this
-// platform: letter case counts, "a/b/" and "a/b" are the same.
+// platform: letter case counts on Linux, not on Windows; "a/b/" and "a/b"
+// are the same.
 bool SameFolderName(const std::string &a, const std::string &b);
 
-// The folder above `folder`: "/a/b" gives "/a", "/a" gives "/"; the root is
-// its own parent.
+// The folder above `folder`: "/a/b" gives "/a", "/a" gives "/", "C:\a"
+// gives "C:\"; a root is its own parent.
 std::string ParentFolder(const std::string &folder);
 
 // Makes sure the process starts in a folder the browsing controls can show.

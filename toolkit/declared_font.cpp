@@ -9,7 +9,11 @@ namespace kirilon {
 QString ScreenFontFamily(const QString &declaredName)
 {
     if (declaredName.compare(u"MS Sans Serif", Qt::CaseInsensitive) == 0)
+#ifdef Q_OS_WIN
+        return QStringLiteral("Microsoft Sans Serif");
+#else
         return QStringLiteral("Liberation Sans");
+#endif
     return declaredName;
 }
 

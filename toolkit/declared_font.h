@@ -29,9 +29,10 @@ struct TFontDeclaration {
     QColor Colour;
 };
 
-// The family that stands in on this system for a declared one. "MS Sans Serif"
-// is not on Linux; Liberation Sans has its widths closely enough that every
-// caption stays inside the control it was laid out for, and it has Cyrillic.
+// The family that stands in on this system for a declared one. Windows has
+// "MS Sans Serif" itself. Linux does not; Liberation Sans has its widths
+// closely enough that every caption stays inside the control it was laid out
+// for, and it has Cyrillic.
 QString ScreenFontFamily(const QString &declaredName);
 
 QFont ScreenFont(const TFontDeclaration &declaration);

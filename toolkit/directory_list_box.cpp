@@ -4,6 +4,7 @@
 #include "event_dispatch.h"
 #include "file_list_box.h"
 #include "folder_entries.h"
+#include "folder_path.h"
 #include "list_row_delegate.h"
 #include "mounted_drives.h"
 #include "platform_path.h"
@@ -110,7 +111,7 @@ void TDirectoryListBox::SetDriveRoots(const std::vector<std::string> &roots)
 std::string TDirectoryListBox::DriveRoot() const
 {
     const int drive = DriveIndexHolding(driveRoots_, directory_);
-    return drive < 0 ? std::string(1, PathSeparator()) : driveRoots_[drive];
+    return drive < 0 ? RootOf(directory_) : driveRoots_[drive];
 }
 
 std::string TDirectoryListBox::RowFolder(int row) const

@@ -10,9 +10,14 @@ namespace kirilon {
 
 namespace {
 
+// A drive letter is shown as "C:", a mount path as it is.
 QString Caption(const DriveEntry &drive)
 {
-    const QString root = ShownRow(drive.root).text;
+    QString root = ShownRow(drive.root).text;
+#ifdef Q_OS_WIN
+    if (root.endsWith(u'\\'))
+        root.chop(1);
+#endif
     return drive.label.isEmpty() ? root : root + QStringLiteral("  [") + drive.label + u']';
 }
 

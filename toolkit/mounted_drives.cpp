@@ -1,8 +1,9 @@
 #include "mounted_drives.h"
 
+#include "folder_path.h"
+
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QStorageInfo>
@@ -24,12 +25,6 @@ bool IsKernelInterface(const QByteArray &type)
     return kernelTypes.contains(type);
 }
 
-bool IsNetworkShare(const QByteArray &type)
-{
-    return type.startsWith("nfs") || type == "cifs" || type == "smb3" || type == "smbfs"
-        || type.startsWith("fuse.sshfs") || type == "9p" || type == "afs";
-}
-
 bool Holds(const QString &root, const QString &folder)
 {
     if (root == folder)
@@ -38,11 +33,11 @@ bool Holds(const QString &root, const QString &folder)
     return folder.startsWith(prefix);
 }
 
-bool Holds(const std::string &root, const std::string &folder)
+#ifndef Q_OS_WIN
+bool IsNetworkShare(const QByteArray &type)
 {
-    if (root == folder)
-        return true;
-    return folder.starts_with(root.ends_with('/') ? root : root + '/');
+    return type.startsWith("nfs") || type == "cifs" || type == "smb3" || type == "smbfs"
+        || type.startsWith("fuse.sshfs") || type == "9p" || type == "afs";
 }
 
 QString LabelOf(const QStorageInfo &volume)
@@ -51,6 +46,7 @@ QString LabelOf(const QStorageInfo &volume)
         return QString::fromLocal8Bit(volume.device());
     return volume.name();
 }
+#endif
 
 } // namespace
 
@@ -68,6 +64,23 @@ bool IsBrowsableMount(const QString &root, const QByteArray &fileSystemType, boo
     return true;
 }
 
+#ifdef Q_OS_WIN
+// Every drive letter present, with the volume label of a drive that holds a
+// medium; one without is listed too, and choosing it reports that it is not
+// ready.
+std::vector<DriveEntry> MountedDrives()
+{
+    std::vector<DriveEntry> drives;
+    for (const QFileInfo &drive : QDir::drives()) {
+        const QString root = drive.absoluteFilePath();
+        const QStorageInfo volume(root);
+        drives.push_back({PathFromQt(root), volume.isReady() ? volume.name() : QString()});
+    }
+    std::sort(drives.begin(), drives.end(),
+              [](const DriveEntry &a, const DriveEntry &b) { return a.root < b.root; });
+    return drives;
+}
+#else
 std::vector<DriveEntry> MountedDrives()
 {
     std::vector<DriveEntry> drives;
@@ -78,18 +91,19 @@ std::vector<DriveEntry> MountedDrives()
             || !IsBrowsableMount(root, volume.fileSystemType(), QFileInfo(root).isDir()))
             continue;
         seen.insert(root);
-        drives.push_back({QFile::encodeName(root).toStdString(), LabelOf(volume)});
+        drives.push_back({PathFromQt(root), LabelOf(volume)});
     }
     std::sort(drives.begin(), drives.end(),
               [](const DriveEntry &a, const DriveEntry &b) { return a.root < b.root; });
     return drives;
 }
+#endif
 
 int DriveIndexHolding(const std::vector<std::string> &roots, const std::string &folder)
 {
     int best = -1;
     for (int i = 0; i < static_cast<int>(roots.size()); ++i) {
-        if (Holds(roots[i], folder) && (best < 0 || roots[i].size() > roots[best].size()))
+        if (FolderHolds(roots[i], folder) && (best < 0 || roots[i].size() > roots[best].size()))
             best = i;
     }
     return best;

@@ -68,7 +68,11 @@ private slots:
     void msSansSerifIsMappedToAFontWithCyrillic()
     {
         const QFont font = ScreenFont({u"MS Sans Serif"_s, 11});
+#ifdef Q_OS_WIN
+        QCOMPARE(QFontInfo(font).family(), u"MS Sans Serif"_s);
+#else
         QCOMPARE(QFontInfo(font).family(), u"Liberation Sans"_s);
+#endif
         QCOMPARE(QFontInfo(font).pixelSize(), 11);
         const QRawFont raw = QRawFont::fromFont(font);
         for (const QChar letter : u"АЯЁаяё"_s)

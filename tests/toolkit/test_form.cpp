@@ -2,6 +2,7 @@
 // focus, modal showing, placement and scrolling.
 #include "button.h"
 #include "check_box.h"
+#include "declared_font.h"
 #include "form_layout.h"
 #include "label.h"
 #include "qt_test_main.h"
@@ -101,7 +102,7 @@ private slots:
         QCOMPARE(dialog.OKButton->parentWidget(), dialog.ClientArea());
         QCOMPARE(dialog.OKButton->objectName(), u"OKButton"_s);
         QCOMPARE(dialog.OKButton->font().pixelSize(), 11);
-        QCOMPARE(QFontInfo(dialog.OKButton->font()).family(), u"Liberation Sans"_s);
+        QCOMPARE(QFontInfo(dialog.OKButton->font()).family(), ScreenFontFamily(u"MS Sans Serif"_s));
         QCOMPARE(dialog.ClientArea()->palette().color(QPalette::Window),
                  dialog.palette().color(QPalette::Button));
     }

@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Runs the Windows build of the program under wine on a virtual X server of
+# its own, inside a wine virtual desktop, and drives it as a person would:
+# the main window maps with its caption, a report in the current folder is
+# clicked in the file list and converted by the Convert button (the output's
+# bytes are checked), the About button opens the dialog and Enter closes it,
+# and the Exit button ends the program with code 0. With a folder as third
+# argument (or in KIRILON_SCREENSHOTS), screenshots of the desktop with each
+# window are left there.
+#   kirilon_under_wine.sh <wine> <kirilon.exe> [screenshot folder]
+# The wine prefix comes from the environment (WINEPREFIX), as the Windows
+# test run sets it up.
+set -uo pipefail
+wine=$1
+app=$2
+shots=${3:-${KIRILON_SCREENSHOTS:-}}
+source "$(dirname "$0")/xvfb_session.sh"
+[[ -n ${WINEPREFIX:-} ]] || skip "no wine prefix is set up"
+[[ -z $shots ]] || command -v import >/dev/null || shots=
+start_xvfb
+
+# Without a window manager, wine's own virtual desktop gives the program its
+# frames and the focus rules of Windows. The setting is per program, so the
+# other tests in the prefix keep running headless.
+"$wine" reg add 'HKCU\Software\Wine\AppDefaults\kirilon.exe\Explorer' /v Desktop /d kirilon-test /f \
+  >/dev/null 2>&1 || fail "cannot set the virtual desktop up"
+"$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v kirilon-test /d 1024x768 /f \
+  >/dev/null 2>&1 || fail "cannot set the virtual desktop's size"
+
+shot() { [[ -z $shots ]] || import -window root "$shots/$1.png"; }
+
+# wait_for_window NAME: the X window that wine gives a top-level window.
+wait_for_window() {
+  local id
+  for _ in $(seq 300); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
+    [[ -n $id ]] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+wait_for_window_gone() {
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# A DOS report: Cyrillic letters, a run of spaces, a box-drawing rule, CR LF.
+mkdir -p "$work/reports"
+printf '\x8f\xe0\xa8\xa2\xa5\xe2,   \xac\xa8\xe0! \xc4\xc4\xc4\r\n\xf0\xf1\r\n' >"$work/reports/REPORT.PRN"
+expected=$(printf '\xcf\xf0\xe8\xe2\xe5\xf2, \xec\xe8\xf0! \xc4\xc4\xc4\r\n\xa8\xb8\r\n' | od -An -tx1)
+
+cd "$work/reports"
+"$wine" "$app" >"$work/app.log" 2>&1 &
+app_pid=$!
+
+caption='Конвертация текстовых файлов в ANSI '
+main=$(wait_for_window "$caption") || fail "the main window did not appear: $(cat "$work/app.log")"
+shown=$(xdotool getwindowname "$main")
+[[ $shown == "$caption" ]] || fail "caption is [$shown], expected [$caption]"
+sleep 1
+shot wine-main-window
+
+# click WINDOW X Y: a click at a point of a window's client area, as its
+# layout places controls. Wine frames a fixed-size window with a 4-pixel
+# border and a 19-pixel caption.
+click() {
+  local x y
+  x=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $4}')
+  y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $4}')
+  xdotool mousemove $((x + 4 + $2)) $((y + 23 + $3)) click 1
+}
+
+# The report is the first row of the file list (168, 40); then Convert (168, 8).
+click "$main" 190 48
+sleep 0.5
+shot wine-report-chosen
+click "$main" 244 20
+output=$work/reports/REPORT_c.PRN
+for _ in $(seq 100); do
+  [[ -s $output ]] && break
+  sleep 0.1
+done
+[[ -s $output ]] || fail "no converted copy was written: $(ls "$work/reports")"
+sleep 0.5
+got=$(od -An -tx1 <"$output")
+[[ $got == "$expected" ]] || fail "the converted copy holds [$got], expected [$expected]"
+
+# About (232, 200) opens the dialog; Enter (OK is its default button) closes it.
+click "$main" 276 212
+dialog=$(wait_for_window 'О программе') || fail "the About dialog did not appear: $(cat "$work/app.log")"
+sleep 1
+shot wine-about-box
+xdotool key Return
+wait_for_window_gone 'О программе' || fail "Enter did not close the About dialog"
+
+# Exit (232, 232) ends the program.
+click "$main" 276 244
+wait_for_exit
+echo "caption [$caption]; REPORT.PRN converted to REPORT_c.PRN ($(wc -c <"$output") bytes);" \
+     "About opened and closed; exit code 0"
