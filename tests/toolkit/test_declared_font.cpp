@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QRawFont>
@@ -69,7 +70,11 @@ private slots:
     {
         const QFont font = ScreenFont({u"MS Sans Serif"_s, 11});
 #ifdef Q_OS_WIN
-        QCOMPARE(QFontInfo(font).family(), u"MS Sans Serif"_s);
+        QCOMPARE(ScreenFontFamily(u"MS Sans Serif"_s), u"Microsoft Sans Serif"_s);
+        const QString shown = QFontDatabase::hasFamily(u"Microsoft Sans Serif"_s)
+            ? u"Microsoft Sans Serif"_s
+            : u"Liberation Sans"_s; // the stand-in under wine
+        QCOMPARE(QFontInfo(font).family(), shown);
 #else
         QCOMPARE(QFontInfo(font).family(), u"Liberation Sans"_s);
 #endif

@@ -102,7 +102,12 @@ private slots:
         QCOMPARE(dialog.OKButton->parentWidget(), dialog.ClientArea());
         QCOMPARE(dialog.OKButton->objectName(), u"OKButton"_s);
         QCOMPARE(dialog.OKButton->font().pixelSize(), 11);
-        QCOMPARE(QFontInfo(dialog.OKButton->font()).family(), ScreenFontFamily(u"MS Sans Serif"_s));
+#ifdef Q_OS_WIN
+        QCOMPARE(QFontInfo(dialog.OKButton->font()).family(),
+                 QFontInfo(ScreenFont({u"MS Sans Serif"_s, 11})).family());
+#else
+        QCOMPARE(QFontInfo(dialog.OKButton->font()).family(), u"Liberation Sans"_s);
+#endif
         QCOMPARE(dialog.ClientArea()->palette().color(QPalette::Window),
                  dialog.palette().color(QPalette::Button));
     }
