@@ -10,7 +10,13 @@
 set -euo pipefail
 
 jobs=${KIRILON_JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
-cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/kirilon
+# Root's cache is the system's, so that the unprivileged user who runs the
+# tests under wine can read it too.
+if [[ $(id -u) -eq 0 ]]; then
+  cache_root=/var/cache/kirilon
+else
+  cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/kirilon
+fi
 say() { echo "build-qt-windows: $*" >&2; }
 
 sudo_cmd=()
@@ -171,8 +177,9 @@ fi
 
 # Install beside the final folder, then move it in place, so an interrupted
 # run never leaves a half-installed Qt that a later run would take as done.
+# The libraries are stripped: the package ships them as they are.
 rm -rf "$prefix.partial"
-cmake --install "$work/build" --prefix "$prefix.partial" >"$work/install.log" 2>&1 ||
+cmake --install "$work/build" --prefix "$prefix.partial" --strip >"$work/install.log" 2>&1 ||
   { tail -n 30 "$work/install.log" >&2; exit 1; }
 mv "$prefix.partial" "$prefix"
 [[ -f $prefix/bin/qt-cmake ]] || { say "install produced no qt-cmake"; exit 1; }

@@ -63,6 +63,7 @@ private slots:
         folder_->Folder("drive/alpha/beta/Gamma");
         folder_->Folder("drive/alpha/beta/delta");
         folder_->Folder("drive/alpha/beta/.hidden");
+        folder_->Hide("drive/alpha/beta/.hidden");
         folder_->File("drive/alpha/beta/file.prn");
         folder_->File("drive/alpha/beta/Gamma/in-gamma.prn");
         folder_->File("drive/alpha/in-alpha.prn");

@@ -167,6 +167,14 @@ private slots:
         QTest::addColumn<Roots>("roots");
         QTest::addColumn<std::string>("folder");
         QTest::addColumn<int>("drive");
+#ifdef Q_OS_WIN
+        const Roots drives{"C:\\", "D:\\", "\\\\server\\share\\"};
+        QTest::addRow("a drive root") << drives << std::string("C:\\") << 0;
+        QTest::addRow("below a drive root") << drives << std::string("D:\\Reports\\1999") << 1;
+        QTest::addRow("letter case does not count") << drives << std::string("c:\\reports") << 0;
+        QTest::addRow("a share") << drives << std::string("\\\\SERVER\\share\\x") << 2;
+        QTest::addRow("a drive not listed") << drives << std::string("E:\\x") << -1;
+#else
         const Roots roots{"/", "/media/usb", "/media/usb/inner"};
         QTest::addRow("root itself") << roots << std::string("/") << 0;
         QTest::addRow("below the root") << roots << std::string("/home/user") << 0;
@@ -175,6 +183,7 @@ private slots:
         QTest::addRow("a name that only begins alike") << roots << std::string("/media/usb2/x") << 0;
         QTest::addRow("a mount inside a mount") << roots << std::string("/media/usb/inner/x") << 2;
         QTest::addRow("held by none") << Roots{"/media/usb"} << std::string("/home") << -1;
+#endif
     }
     void theDriveOfAFolderIsTheLongestRootHoldingIt()
     {
@@ -220,7 +229,19 @@ private slots:
     {
         const std::vector<DriveEntry> drives = MountedDrives();
         QVERIFY(!drives.empty());
+#ifdef Q_OS_WIN
+        // Drive letters, each shown by its root "X:\", and among them the
+        // drive of the current folder.
+        std::vector<std::string> roots;
+        for (const DriveEntry &drive : drives) {
+            QCOMPARE(drive.root.size(), std::size_t{3});
+            QCOMPARE(drive.root.substr(1), std::string(":\\"));
+            roots.push_back(drive.root);
+        }
+        QVERIFY(DriveIndexHolding(roots, CurrentFolder()) >= 0);
+#else
         QCOMPARE(drives.front().root, std::string("/"));
+#endif
         for (std::size_t i = 1; i < drives.size(); ++i)
             QVERIFY(drives[i - 1].root < drives[i].root);
     }

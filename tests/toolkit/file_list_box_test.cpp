@@ -1,5 +1,6 @@
 #include "current_folder.h"
 #include "file_list_box.h"
+#include "folder_path.h"
 #include "test_folder.h"
 
 #include <QTemporaryFile>
@@ -35,6 +36,7 @@ private slots:
         folder_->File("c.txt");
         folder_->File("NOEXT");
         folder_->File(".hidden.prn");
+        folder_->Hide(".hidden.prn");
         folder_->Folder("sub.prn");
         folder_->Fifo("pipe.prn");
         folder_->Link("link.prn", folder_->Path("a.prn"));
@@ -124,17 +126,18 @@ private slots:
 
     void fileNameInTheRootFolderHasNoDoubledSeparator()
     {
-        QTemporaryFile inRoot("/kirilon-file-list-XXXXXX.prn");
+        const std::string root = RootOf(folder_->Path());
+        QTemporaryFile inRoot(QString::fromStdString(root) + "kirilon-file-list-XXXXXX.prn");
         if (!inRoot.open())
             QSKIP("the root folder is not writable here");
         const QString name = QFileInfo(inRoot.fileName()).fileName();
         list_->show();
-        list_->SetDirectory("/");
-        QCOMPARE(list_->Directory(), std::string("/"));
+        list_->SetDirectory(root);
+        QCOMPARE(list_->Directory(), root);
         const auto found = list_->findItems(name, Qt::MatchExactly);
         QCOMPARE(found.size(), 1);
         found.first()->setSelected(true);
-        QCOMPARE(list_->FileName(), "/" + name.toStdString());
+        QCOMPARE(list_->FileName(), root + name.toStdString());
     }
 
     void directoryIsComparedAsAFileName_data()
@@ -144,7 +147,11 @@ private slots:
         QTest::addRow("same folder") << std::string("data") << std::string("data");
         QTest::addRow("with a trailing separator") << std::string("data/") << std::string("data");
         QTest::addRow("through a dot") << std::string("data/.") << std::string("data");
+#ifdef Q_OS_WIN
+        QTest::addRow("another letter case is the same folder") << std::string("DATA") << std::string("data");
+#else
         QTest::addRow("another letter case is another folder") << std::string("DATA") << std::string("DATA");
+#endif
     }
     void directoryIsComparedAsAFileName()
     {
@@ -152,8 +159,10 @@ private slots:
         QFETCH(std::string, listed);
         folder_->Folder("data");
         folder_->File("data/lower.prn");
-        folder_->Folder("DATA");
-        folder_->File("DATA/UPPER.PRN");
+        if (!SameFileName("DATA", "data")) {
+            folder_->Folder("DATA");
+            folder_->File("DATA/UPPER.PRN");
+        }
         list_->show();
         list_->SetDirectory(folder_->Path("data"));
         Click(0);
@@ -170,6 +179,8 @@ private slots:
 
     void directoryMovesTheCurrentDirectoryAndTakesItsPath()
     {
+        if (!TestFolder::FolderLinks)
+            QSKIP("wine makes no symbolic links to folders");
         folder_->Folder("real");
         folder_->File("real/inside.prn");
         folder_->Link("alias", folder_->Path("real"));

@@ -13,9 +13,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -42,19 +47,27 @@ namespace kirilon::test {
 
 // A temporary folder tree. Entries are named by their bytes, so that names
 // which are not valid UTF-8 can be made. The process's current directory is
-// put back when the tree goes, since the controls under test move it.
+// put back when the tree goes, since the controls under test move it. Paths
+// are written with "/" in the tests; on Windows they are UTF-8 and "\"
+// separates folders, as the platform layer gives them.
 class TestFolder {
 public:
     TestFolder() : start_(QDir::currentPath())
     {
         QVERIFY(dir_.isValid());
-        root_ = QFile::encodeName(QDir(dir_.path()).canonicalPath()).toStdString();
+        const QString root = QDir(dir_.path()).canonicalPath();
+#ifdef Q_OS_WIN
+        root_ = QDir::toNativeSeparators(root).toStdString();
+#else
+        root_ = QFile::encodeName(root).toStdString();
+#endif
     }
     ~TestFolder()
     {
         QDir::setCurrent(start_);
         // Entries with raw names are beyond QDir: the tree goes by its bytes.
-        std::filesystem::remove_all(root_);
+        std::error_code error;
+        std::filesystem::remove_all(FileSystemPath(root_), error);
     }
 
     TestFolder(const TestFolder &) = delete;
@@ -63,21 +76,40 @@ public:
     // The full path of an entry; "" is the tree's own folder.
     std::string Path(const std::string &relative = {}) const
     {
-        return relative.empty() ? root_ : root_ + '/' + relative;
+        if (relative.empty())
+            return root_;
+        std::string path = root_ + '/' + relative;
+#ifdef Q_OS_WIN
+        std::replace(path.begin(), path.end(), '/', '\\');
+#endif
+        return path;
     }
 
     void File(const std::string &relative, const QByteArray &bytes = "x") const
     {
-        std::ofstream file(Path(relative), std::ios::binary);
+        std::ofstream file(FileSystemPath(Path(relative)), std::ios::binary);
         file.write(bytes.constData(), bytes.size());
         QVERIFY(file.good());
     }
     void Folder(const std::string &relative) const
     {
         std::error_code error;
-        std::filesystem::create_directories(Path(relative), error);
+        std::filesystem::create_directories(FileSystemPath(Path(relative)), error);
         QVERIFY2(!error, error.message().c_str());
     }
+#ifdef Q_OS_WIN
+    // Windows has no FIFOs, and wine makes no symbolic links: a link to a
+    // file is a hard link there, which the lists show just the same; links
+    // to folders and dangling links are not made (the lists leave them out).
+    void Fifo(const std::string &) const {}
+    void Link(const std::string &relative, const std::string &target) const
+    {
+        const std::filesystem::path to = FileSystemPath(target);
+        if (std::filesystem::is_regular_file(to))
+            std::filesystem::create_hard_link(to, FileSystemPath(Path(relative)));
+    }
+    static constexpr bool FolderLinks = false;
+#else
     void Fifo(const std::string &relative) const
     {
         QCOMPARE(::mkfifo(Path(relative).c_str(), 0644), 0);
@@ -86,16 +118,42 @@ public:
     {
         QCOMPARE(::symlink(target.c_str(), Path(relative).c_str()), 0);
     }
+    static constexpr bool FolderLinks = true;
+#endif
+    // Hides an entry whose name starts with a dot: on Linux the name does
+    // it, on Windows only the hidden attribute does.
+    void Hide(const std::string &relative) const
+    {
+#ifdef Q_OS_WIN
+        const std::filesystem::path path = FileSystemPath(Path(relative));
+        QVERIFY(::SetFileAttributesW(path.c_str(), ::GetFileAttributesW(path.c_str()) | FILE_ATTRIBUTE_HIDDEN));
+#else
+        QVERIFY(relative.find("/.") != std::string::npos || relative.starts_with('.'));
+#endif
+    }
     void RemoveFolder(const std::string &relative) const
     {
         std::error_code error;
-        QVERIFY(std::filesystem::remove_all(Path(relative), error) > 0);
+        QVERIFY(std::filesystem::remove_all(FileSystemPath(Path(relative)), error) > 0);
     }
 
     // Makes an entry of the tree the process's current directory.
     void Enter(const std::string &relative = {}) const
     {
-        QCOMPARE(::chdir(Path(relative).c_str()), 0);
+        std::error_code error;
+        std::filesystem::current_path(FileSystemPath(Path(relative)), error);
+        QVERIFY2(!error, error.message().c_str());
+    }
+
+    // A path as the standard library takes it: on Windows the UTF-8 is read
+    // as such, not in the ANSI code page.
+    static std::filesystem::path FileSystemPath(const std::string &path)
+    {
+#ifdef Q_OS_WIN
+        return std::filesystem::path(std::u8string(path.begin(), path.end()));
+#else
+        return std::filesystem::path(path);
+#endif
     }
 
 private:

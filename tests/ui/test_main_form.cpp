@@ -589,7 +589,10 @@ private slots:
         QTest::addColumn<QString>("removed");
         QTest::addColumn<QString>("step");
         QTest::addRow("a subfolder opened after it was removed") << u"sub"_s << u"open sub"_s;
+#ifndef Q_OS_WIN
+        // Windows keeps a process's current folder from being removed.
         QTest::addRow("the folder shown, removed before a filter change") << QString() << u"filter"_s;
+#endif
     }
 
     void vanishedFolderShowsTheErrorBoxAndBothListsStay()

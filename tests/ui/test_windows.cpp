@@ -6,6 +6,7 @@
 #include "main_form.h"
 #include "qt_test_main.h"
 
+#include <QDir>
 #include <QIcon>
 #include <QImage>
 #include <QTest>
@@ -120,8 +121,13 @@ private slots:
         Form1->show();
         AboutBox->show();
         QVERIFY(QTest::qWaitForWindowExposed(AboutBox));
-        QVERIFY(Form1->grab().save(u"/tmp/kirilon-main-window.png"_s));
-        QVERIFY(AboutBox->grab().save(u"/tmp/kirilon-about-box.png"_s));
+#ifdef Q_OS_WIN
+        const QDir shots = QDir::temp();
+#else
+        const QDir shots(u"/tmp"_s);
+#endif
+        QVERIFY(Form1->grab().save(shots.filePath(u"kirilon-main-window.png"_s)));
+        QVERIFY(AboutBox->grab().save(shots.filePath(u"kirilon-about-box.png"_s)));
     }
 };
 
