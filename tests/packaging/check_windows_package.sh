@@ -39,11 +39,13 @@ for file in "${expected[@]}"; do
 done
 
 # Every DLL that a packaged program or library imports must be beside it or
-# be one of Windows' own, as wine's system folder has them.
+# be one of Windows' own, as wine's system folder has them; the api-ms-win-*
+# names are API sets that Windows' loader maps onto its own DLLs.
 system32=${WINEPREFIX:-/nonexistent}/drive_c/windows/system32
 if [[ -d $system32 ]]; then
   while IFS= read -r -d '' binary; do
     for dll in $(x86_64-w64-mingw32-objdump -p "$binary" | awk '/DLL Name:/ {print $3}'); do
+      [[ ${dll,,} == api-ms-win-* ]] && continue
       [[ -n $(find "$folder" "$system32" -maxdepth 1 -iname "$dll" | head -n1) ]] \
         || fail "${binary#"$folder"/} needs $dll, which neither the package nor Windows has"
     done

@@ -1,7 +1,9 @@
 #include "current_folder.h"
 #include "directory_list_box.h"
 #include "file_list_box.h"
+#include "folder_path.h"
 #include "list_row_delegate.h"
+#include "platform_path.h"
 #include "test_folder.h"
 
 #include <QSignalSpy>
@@ -98,8 +100,8 @@ private slots:
         dirs_->SetDriveRoots({folder_->Path(), Drive("alpha"), Drive("alpha/b")});
         QCOMPARE(Rows(), QStringList({"0 " + Shown(Drive("alpha")), "1 beta", "2 delta", "2 Gamma"}));
         dirs_->SetDriveRoots({Drive("elsewhere")});
-        QCOMPARE(Rows().first(), QString("0 /"));
-        QCOMPARE(Rows().size(), std::ranges::count(Drive("alpha/beta"), '/') + 3);
+        QCOMPARE(Rows().first(), "0 " + Shown(RootOf(Drive("alpha/beta"))));
+        QCOMPARE(Rows().size(), std::ranges::count(Drive("alpha/beta"), PathSeparator()) + 3);
     }
 
     void doubleClickOpensARowAndTheFileListFollows_data()

@@ -126,7 +126,9 @@ public:
     {
 #ifdef Q_OS_WIN
         const std::filesystem::path path = FileSystemPath(Path(relative));
-        QVERIFY(::SetFileAttributesW(path.c_str(), ::GetFileAttributesW(path.c_str()) | FILE_ATTRIBUTE_HIDDEN));
+        const DWORD attributes = ::GetFileAttributesW(path.c_str());
+        QVERIFY(attributes != INVALID_FILE_ATTRIBUTES);
+        QVERIFY(::SetFileAttributesW(path.c_str(), attributes | FILE_ATTRIBUTE_HIDDEN));
 #else
         QVERIFY(relative.find("/.") != std::string::npos || relative.starts_with('.'));
 #endif
