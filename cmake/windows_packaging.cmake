@@ -40,6 +40,7 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSE)
 endif()
 
 set(CPACK_GENERATOR ZIP)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_NAME kirilon)
 set(CPACK_PACKAGE_VENDOR "Kirilon")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Converts DOS Cyrillic (866) text files to Windows Cyrillic (1251)")

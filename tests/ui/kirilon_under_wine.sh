@@ -29,16 +29,18 @@ start_xvfb
 
 shot() { [[ -z $shots ]] || import -window root "$shots/$1.png"; }
 
-# wait_for_window NAME: the X window that wine gives a top-level window.
+# wait_for_window NAME [TENTHS]: the X window that wine gives a top-level
+# window, waiting up to TENTHS tenths of a second (30 s unless given).
 wait_for_window() {
   local id
-  for _ in $(seq 300); do
+  for _ in $(seq "${2:-300}"); do
     id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
     [[ -n $id ]] && { echo "$id"; return 0; }
     sleep 0.1
   done
   return 1
 }
+
 wait_for_window_gone() {
   for _ in $(seq 100); do
     xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
@@ -52,12 +54,19 @@ mkdir -p "$work/reports"
 printf '\x8f\xe0\xa8\xa2\xa5\xe2,   \xac\xa8\xe0! \xc4\xc4\xc4\r\n\xf0\xf1\r\n' >"$work/reports/REPORT.PRN"
 expected=$(printf '\xcf\xf0\xe8\xe2\xe5\xf2, \xec\xe8\xf0! \xc4\xc4\xc4\r\n\xa8\xb8\r\n' | od -An -tx1)
 
+# The desktop is started first and on its own: on a busy machine a program
+# that has to bring it up as well can time out creating its first window.
+"$wine" explorer "/desktop=kirilon-test,1024x768" >"$work/desktop.log" 2>&1 &
+desktop_pid=$!
+wait_for_window 'kirilon-test - Wine desktop' 600 >/dev/null \
+  || fail "wine's virtual desktop did not appear: $(cat "$work/desktop.log")"
+
 cd "$work/reports"
 "$wine" "$app" >"$work/app.log" 2>&1 &
 app_pid=$!
 
 caption='Конвертация текстовых файлов в ANSI '
-main=$(wait_for_window "$caption") || fail "the main window did not appear: $(cat "$work/app.log")"
+main=$(wait_for_window "$caption" 600) || fail "the main window did not appear: $(cat "$work/app.log")"
 shown=$(xdotool getwindowname "$main")
 [[ $shown == "$caption" ]] || fail "caption is [$shown], expected [$caption]"
 sleep 1
@@ -99,5 +108,6 @@ wait_for_window_gone 'О программе' || fail "Enter did not close the Ab
 # Exit (232, 232) ends the program.
 click "$main" 276 244
 wait_for_exit
+kill "$desktop_pid" 2>/dev/null
 echo "caption [$caption]; REPORT.PRN converted to REPORT_c.PRN ($(wc -c <"$output") bytes);" \
      "About opened and closed; exit code 0"
