@@ -7,6 +7,7 @@ packages=(
   g++ cmake make pkg-config
   qt6-base-dev libgl-dev
   googletest libgtest-dev
+  libcli11-dev
   fonts-dejavu-core fonts-liberation
   xvfb xauth xdotool x11-utils
   e2fsprogs util-linux

@@ -1,6 +1,7 @@
 #include "error_box.h"
 
 #include "active_window_keeper.h"
+#include "full_stop.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -10,10 +11,10 @@ namespace kirilon {
 
 QString WithFullStop(const QString &message)
 {
-    constexpr char16_t fullStop = u'.';
-    if (message.isEmpty() || message.back().unicode() <= fullStop)
+    // The rule is the library's, so the command line finishes texts alike.
+    if (!NeedsFullStop(message.toUtf8().toStdString()))
         return message;
-    return message + QChar(fullStop);
+    return message + QChar(u'.');
 }
 
 void ShowErrorBox(const QString &caption, const QString &text)
