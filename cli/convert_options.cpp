@@ -41,7 +41,7 @@ void DeclareOptions(CLI::App &app, ConvertOptions &options)
                  "Keep every space; by default each run of spaces is written as one space");
     app.add_option("-j,--jobs", options.jobs, "Files converted at the same time (default: the processor count)")
         ->type_name("N")
-        ->check(CLI::Range(1u, MaxJobs));
+        ->check(CLI::Range(1u, MaxJobs).description(""));
     app.add_flag("-q,--quiet", options.quiet, "Print failures only");
     app.set_version_flag("--version", std::string(ProgramName) + " " + KirilonVersion,
                          "Print the version and exit");
