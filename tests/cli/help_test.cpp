@@ -3,20 +3,61 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
-
 namespace kirilon::test {
 namespace {
 
-// The manual page's text with its font and escape marks taken out.
+void ReplaceAll(std::string &text, const std::string &from, const std::string &to)
+{
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+        text.replace(at, from.size(), to);
+}
+
+// The manual page's text with its font changes and escaped hyphens taken out.
 std::string ManPageText()
 {
     const Bytes page = ReadFile(KIRILON_MAN_PAGE);
     std::string text(page.begin(), page.end());
-    text = std::regex_replace(text, std::regex(R"(\\f[BIRP])"), "");
-    text = std::regex_replace(text, std::regex(R"(\\-)"), "-");
-    text = std::regex_replace(text, std::regex(R"(\n\.[A-Z]+[^\n]*)"), "\n");
+    for (const char *font : {"\\fB", "\\fI", "\\fR", "\\fP"})
+        ReplaceAll(text, font, "");
+    ReplaceAll(text, "\\-", "-");
     return text;
+}
+
+std::string Trimmed(const std::string &text)
+{
+    const auto start = text.find_first_not_of(' ');
+    return start == std::string::npos ? std::string() : text.substr(start);
+}
+
+// An option of --help: "-r, --recursive" as a manual page writes it, and its description.
+struct HelpOption {
+    std::string names;
+    std::string longName;
+    std::string description;
+};
+
+// The option lines of --help: "  -r,--recursive   Text", or "  --mask PATTERNS=*.prn   Text",
+// the text on the next line when the names are long.
+std::vector<HelpOption> OptionsOf(const std::string &help)
+{
+    std::vector<HelpOption> options;
+    const std::vector<std::string> lines = LinesOf(help);
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const std::string &line = lines[index];
+        if (!line.starts_with("  -"))
+            continue;
+        const std::string names = line.substr(2, line.find(' ', 2) - 2);
+        const auto gap = line.find("  ", 2);
+        const std::string description =
+            gap != std::string::npos ? Trimmed(line.substr(gap)) : index + 1 < lines.size() ? Trimmed(lines[index + 1]) : "";
+        const auto comma = names.find(',');
+        HelpOption option;
+        option.longName = comma == std::string::npos ? names : names.substr(comma + 1);
+        option.names = comma == std::string::npos ? names : names.substr(0, comma) + ", " + option.longName;
+        option.description = description;
+        options.push_back(option);
+    }
+    return options;
 }
 
 TEST(Help, ExitsWithZeroAndShowsTheUsage)
@@ -40,25 +81,25 @@ TEST(Help, ManPageMatchesTheHelp)
 {
     const std::string help = RunConverter({"--help"}).out;
     const std::string page = ManPageText();
-    const std::regex optionLine(R"(\n  (-\w,)?(--[\w-]+)[^\n]*?(?:  +|\n {10,})([^\n]+))");
-    int options = 0;
-    for (std::sregex_iterator line(help.begin(), help.end(), optionLine), end; line != end; ++line) {
-        ++options;
-        const std::string shortName = (*line)[1].str();
-        const std::string longName = (*line)[2].str();
-        const std::string names = shortName.empty() ? longName : shortName.substr(0, 2) + ", " + longName;
-        EXPECT_NE(page.find("\n" + names), std::string::npos) << names;
-        EXPECT_NE(page.find((*line)[3].str()), std::string::npos) << (*line)[3].str();
+    const std::vector<HelpOption> options = OptionsOf(help);
+    EXPECT_EQ(options.size(), 7u) << help;
+    for (const HelpOption &option : options) {
+        EXPECT_NE(page.find("\n" + option.names), std::string::npos) << option.names;
+        EXPECT_FALSE(option.description.empty()) << option.names;
+        EXPECT_NE(page.find(option.description), std::string::npos) << option.description;
     }
-    EXPECT_EQ(options, 7);
-    const std::regex pageOption(R"(\n(-\w, )?(--[\w-]+))");
-    for (std::sregex_iterator option(page.begin(), page.end(), pageOption), end; option != end; ++option)
-        EXPECT_NE(help.find((*option)[2].str()), std::string::npos) << (*option)[2].str();
+    for (const std::string &line : LinesOf(page)) {
+        const bool namesOption = line.starts_with("--") || line.substr(2).starts_with(", --");
+        if (!line.starts_with("-") || !namesOption)
+            continue;
+        const auto start = line.find("--");
+        const std::string longName = line.substr(start, line.find(' ', start) - start);
+        EXPECT_NE(help.find(longName), std::string::npos) << longName;
+    }
     // The description and the exit status say the same.
-    const std::string description = help.substr(0, help.find('\n'));
-    EXPECT_NE(page.find("Converts DOS Cyrillic (code page 866) text files to Windows Cyrillic (code page 1251)."),
-              std::string::npos);
-    EXPECT_NE(description.find("FILE_c.EXT"), std::string::npos);
+    EXPECT_NE(page.find(help.substr(0, help.find(". "))), std::string::npos);
+    for (const char *status : {"0 when every file was converted", "1 when any failed", "2 for a usage error"})
+        EXPECT_NE(help.find(status), std::string::npos) << status;
 }
 
 } // namespace

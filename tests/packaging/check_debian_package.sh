@@ -17,7 +17,8 @@ package=$(find "$work" -maxdepth 1 -name '*.deb' | head -n1)
 [[ -f $package ]] || fail "no package was made: $(cat "$work/cpack.log")"
 
 contents=$(dpkg-deb -c "$package" | awk '{print $6}')
-for file in ./usr/bin/kirilon ./usr/share/applications/kirilon.desktop \
+for file in ./usr/bin/kirilon ./usr/bin/kirilon-convert ./usr/share/man/man1/kirilon-convert.1.gz \
+            ./usr/share/applications/kirilon.desktop \
             ./usr/share/icons/hicolor/32x32/apps/kirilon.png; do
   grep -qx "$file" <<<"$contents" || fail "$file is missing from the package: $contents"
 done
