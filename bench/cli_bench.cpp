@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char **environ;
@@ -74,11 +75,16 @@ void CompareOneFile(const std::string &program, const std::string &folder, doubl
     CountingReceiver counting;
     std::vector<Contestant> contestants = {
         {"library, counting receiver", [&] { kirilon::ConvertFile(source, true, counting); }, {}},
-        {"kirilon-convert FILE (process)", [&] { Spawn({program, source}); }, {}},
+        {"kirilon-convert -q FILE (process)", [&] { Spawn({program, "-q", source}); }, {}},
         {"kirilon-convert - < FILE > OUT (process)",
          [&] { Shell(Quoted(program) + " - < " + Quoted(source) + " > " + Quoted(output)); }, {}},
     };
-    RunInterleaved(contestants, 7, [&] { fs::remove(output); });
+    // Each run starts on a quiet disk: the write-back a run's close started
+    // would otherwise slow down whichever contestant comes next.
+    RunInterleaved(contestants, 7, [&] {
+        fs::remove(output);
+        ::sync();
+    });
     fs::remove(output);
     fs::remove(source);
     std::printf("one %.0f MiB report in %s, 7 interleaved rounds:\n", mebibytes, folder.c_str());
@@ -129,7 +135,10 @@ void CompareArchive(const std::string &program, const std::string &folder)
         {"find -exec tr | tr -s (per file)",
          [&] { Shell("LC_ALL=C " + perFile + TrLetters + " < \"$f\" | tr -s \" \" > \"$f.out\"; done' sh {} +"); }, {}},
     };
-    RunInterleaved(contestants, 5, [&] { RemoveOutputs(archive); });
+    RunInterleaved(contestants, 5, [&] {
+        RemoveOutputs(archive);
+        ::sync();
+    });
 
     // The tr pipeline's bytes are the command's.
     const std::string sample = archive + "/dept3/R7.prn";
