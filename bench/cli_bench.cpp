@@ -20,6 +20,7 @@
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -89,6 +90,10 @@ void CompareOneFile(const std::string &program, const std::string &folder, doubl
     fs::remove(source);
     std::printf("one %.0f MiB report in %s, 7 interleaved rounds:\n", mebibytes, folder.c_str());
     PrintTable(contestants, static_cast<double>(bytes), "library");
+    // Only the command has run as a child so far: the file run and the filter, whatever the size.
+    rusage children {};
+    ::getrusage(RUSAGE_CHILDREN, &children);
+    std::printf("  peak memory of a kirilon-convert process: %ld KiB\n", children.ru_maxrss);
 }
 
 // 2,000 files of 4 to 400 KiB, always the same ones, in 20 folders.

@@ -10,7 +10,7 @@ packages=(
   libcli11-dev
   fonts-dejavu-core fonts-liberation
   xvfb xauth xdotool x11-utils
-  e2fsprogs util-linux
+  e2fsprogs util-linux bsdutils
   dpkg-dev file desktop-file-utils
   clang libclang-rt-14-dev
 )
