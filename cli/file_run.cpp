@@ -13,7 +13,6 @@
 #include "run_summary.h"
 
 #include <atomic>
-#include <memory>
 #include <optional>
 
 namespace kirilon::cli {
@@ -27,7 +26,10 @@ public:
     explicit BytesCounter(std::atomic<std::int64_t> &bytesDone) : bytesDone_(bytesDone) {}
     void Start(std::int64_t) override {}
     void Advance() override { AdvanceBy(1); }
-    void AdvanceBy(std::size_t count) noexcept { bytesDone_.fetch_add(static_cast<std::int64_t>(count), std::memory_order_relaxed); }
+    void AdvanceBy(std::size_t count) noexcept
+    {
+        bytesDone_.fetch_add(static_cast<std::int64_t>(count), std::memory_order_relaxed);
+    }
 
 private:
     std::atomic<std::int64_t> &bytesDone_;

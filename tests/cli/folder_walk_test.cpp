@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kirilon::test {
 namespace {
@@ -133,6 +134,31 @@ TEST_F(FolderWalk, SecondRunConvertsNothingNew)
     EXPECT_EQ(secondLines, firstLines);
     for (const auto &[path, content] : treeAfterFirst)
         EXPECT_EQ(path.find("_c_c"), std::string::npos) << path;
+}
+
+// A folder the walk cannot read is one failure line; the rest is converted.
+TEST(FolderWalkFailure, UnreadableFolderIsOneFailureLine)
+{
+    TemporaryFolder root;
+    fs::create_directories(root / "tree/locked");
+    WriteFile(root / "tree/locked/inside.prn", SampleReport(100));
+    WriteFile(root / "tree/z.prn", SampleReport(100));
+    fs::permissions(root / "tree/locked", fs::perms::none);
+    // Root reads any folder: the command then runs without the capabilities that allow it.
+    const std::vector<std::string> command = {KIRILON_CONVERT_PATH, "-r", "tree"};
+    const CommandResult result =
+        ::geteuid() == 0
+            ? RunProgram("/usr/bin/setpriv", {"--bounding-set", "-dac_override,-dac_read_search", command[0],
+                                              command[1], command[2]},
+                         {.folder = root.Path()})
+            : RunConverter({command[1], command[2]}, {.folder = root.Path()});
+    fs::permissions(root / "tree/locked", fs::perms::owner_all);
+
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.err, "tree/locked: File access denied.\n");
+    EXPECT_EQ(LinesOf(result.out),
+              (std::vector<std::string>{"tree/z.prn -> tree/z_c.prn", "1 converted, 1 failed, 0 skipped"}));
+    EXPECT_FALSE(FileExists(root / "tree/locked/inside_c.prn"));
 }
 
 } // namespace

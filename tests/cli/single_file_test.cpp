@@ -56,8 +56,8 @@ TEST_P(SingleFile, WritesTheLibrarysBytesBesideTheSource)
 INSTANTIATE_TEST_SUITE_P(
     Options, SingleFile,
     testing::Values(SingleFileCase{"SpacesCollapsed", {}, true, 3 * ConversionBlockSize + 77},
-                    SingleFileCase{"KeepSpacesShort", {"-k"}, false, 3 * ConversionBlockSize + 77},
-                    SingleFileCase{"KeepSpacesLong", {"--keep-spaces"}, false, 1000},
+                    SingleFileCase{"KeepSpacesShortOption", {"-k"}, false, 3 * ConversionBlockSize + 77},
+                    SingleFileCase{"KeepSpacesLongOption", {"--keep-spaces"}, false, 1000},
                     SingleFileCase{"Empty", {}, true, 0},
                     SingleFileCase{"OneJob", {"-j", "1"}, true, ConversionBlockSize}),
     [](const testing::TestParamInfo<SingleFileCase> &info) { return info.param.name; });
