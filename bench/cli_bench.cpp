@@ -4,6 +4,7 @@
 //  - an archive of 2,000 reports of 4 to 400 KiB in 20 folders: the command
 //    with its default jobs and with one, beside find running iconv -c (lossy,
 //    for scale) and the tr pipeline that gives the same bytes, once per file.
+// The single file takes 11 rounds: a run is short, and the machine is shared.
 // Usage: kirilon_bench_cli [folder] [MiB]
 
 #include "bench_receivers.h"
@@ -82,13 +83,13 @@ void CompareOneFile(const std::string &program, const std::string &folder, doubl
     };
     // Each run starts on a quiet disk: the write-back a run's close started
     // would otherwise slow down whichever contestant comes next.
-    RunInterleaved(contestants, 7, [&] {
+    RunInterleaved(contestants, 11, [&] {
         fs::remove(output);
         ::sync();
     });
     fs::remove(output);
     fs::remove(source);
-    std::printf("one %.0f MiB report in %s, 7 interleaved rounds:\n", mebibytes, folder.c_str());
+    std::printf("one %.0f MiB report in %s, 11 interleaved rounds:\n", mebibytes, folder.c_str());
     PrintTable(contestants, static_cast<double>(bytes), "library");
     // Only the command has run as a child so far: the file run and the filter, whatever the size.
     rusage children {};
