@@ -25,6 +25,19 @@ TEST_F(DirectoryTest, ChangesTheProcesssCurrentDirectory)
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(folder_.Path()));
 }
 
+TEST_F(DirectoryTest, KnowsTheCurrentDirectorysPathAfterItWasRemoved)
+{
+    const std::string dosName = "\x8E\x92\x97\x85\x92"; // ОТЧЕТ in code page 866
+    std::filesystem::create_directories(folder_ / (dosName + "/deeper"));
+    ChangeDirectory(folder_ / (dosName + "/deeper"));
+    const std::string entered = CurrentDirectory();
+    EXPECT_EQ(CurrentDirectoryPathAsEntered(), entered);
+
+    std::filesystem::remove_all(folder_ / dosName);
+    EXPECT_THROW(CurrentDirectory(), EInOutError);
+    EXPECT_EQ(CurrentDirectoryPathAsEntered(), entered);
+}
+
 struct BadFolderCase {
     const char *name;
     const char *relativePath;

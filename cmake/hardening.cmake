@@ -1,0 +1,12 @@
+# Debian's hardening flags, as `dpkg-buildflags` gives them on Debian 12 with
+# every hardening feature on, for the Release build that the package is made
+# of: stack protection, checked string and memory calls, format strings
+# checked, relocations read-only and bound at start. The compiler builds
+# position-independent executables by default. The sanitizer build keeps its
+# own instrumentation and goes without them.
+option(KIRILON_HARDENING "Build Release with Debian's hardening flags" ON)
+if(KIRILON_HARDENING)
+  add_compile_options("$<$<CONFIG:Release>:-fstack-protector-strong;-Wformat;-Werror=format-security>")
+  add_compile_definitions("$<$<CONFIG:Release>:_FORTIFY_SOURCE=2>")
+  add_link_options("$<$<CONFIG:Release>:LINKER:-z,relro;LINKER:-z,now>")
+endif()
