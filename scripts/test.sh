@@ -7,5 +7,5 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 for config in release sanitize; do
   echo "== $config =="
   "$root/scripts/build.sh" "$config"
-  ctest --test-dir "$root/build/$config" --output-on-failure -j "$(nproc)"
+  ctest --test-dir "$root/build/$config" --output-on-failure -j 8
 done
