@@ -39,33 +39,31 @@ PlatformFile OpenEmptyOutput(const std::string &outputPath, const PlatformFile &
 
 ConversionRun::ConversionRun(const std::string &sourcePath, bool collapseSpaces)
     : source_(PlatformFile::OpenSource(sourcePath)),
-      converter_(collapseSpaces),
-      outputBlock_(new std::uint8_t[ConversionBlockSize + BlockConverter::OutputSlack]),
-      reader_(source_, ConversionBlockSize),
+      lengths_(collapseSpaces),
+      reader_(source_, ConversionBlockSize, collapseSpaces),
       output_(OpenEmptyOutput(MakeOutputName(sourcePath), source_)),
       total_(source_.Size())
 {
 }
 
-// The block that starts at position_, cut to `size`; empty when the source holds
-// nothing more. Blocks read ahead before the source shrank, or before it grew,
-// are read again, so that only the source as it is at this moment counts.
-std::span<const std::uint8_t> ConversionRun::TakeBlock(std::int64_t size)
+// The block that starts at position_, read and converted. Blocks read ahead
+// before the source shrank, or before it grew to the size just taken, are read
+// again, so that only the source as it is at this moment counts.
+const ConvertingReader::Block &ConversionRun::TakeBlock()
 {
     bool readAgain = false;
     for (;;) {
-        const SourceReader::Block &block = reader_.Next();
+        const ConvertingReader::Block &block = reader_.Next();
         if (block.start != position_) {
             // Read ahead past the end of a source that has shrunk since.
-            reader_.RestartAt(position_);
+            reader_.RestartAt(position_, lastWasSpace_);
         } else if (block.failure) {
             std::rethrow_exception(block.failure);
-        } else if (!block.bytes.empty()) {
-            return block.bytes.first(
-                static_cast<std::size_t>(std::min(size - position_, static_cast<std::int64_t>(block.bytes.size()))));
+        } else if (!block.source.empty()) {
+            return block;
         } else if (!readAgain) {
-            // The read found the end before the source grew to `size`.
-            reader_.RestartAt(position_);
+            // The read found the end before the source grew.
+            reader_.RestartAt(position_, lastWasSpace_);
         } else {
             // Read after the size was taken, and still nothing.
             throw EInOutError(100);
@@ -76,24 +74,31 @@ std::span<const std::uint8_t> ConversionRun::TakeBlock(std::int64_t size)
 
 bool ConversionRun::CopyNextBlock()
 {
-    outputBefore_ += static_cast<std::int64_t>(blockOutputLength_);
-    blockOutputLength_ = 0;
+    outputBefore_ += static_cast<std::int64_t>(outputBlock_.size());
+    outputBlock_ = {};
     bytesToAdvance_ = 0;
     // The end test takes the size at this moment, so a growing source is read
     // to its new end; a block never reaches past it.
     const std::int64_t size = source_.Size();
     if (position_ >= size)
         return false;
-    sourceBlock_ = TakeBlock(size);
+    const ConvertingReader::Block &block = TakeBlock();
+    lastWasSpaceBefore_ = block.lastWasSpaceBefore;
+    sourceBlock_ = block.source;
+    outputBlock_ = block.output;
+    if (static_cast<std::int64_t>(sourceBlock_.size()) > size - position_) {
+        // Read before the source shrank: only what it still holds counts.
+        sourceBlock_ = sourceBlock_.first(static_cast<std::size_t>(size - position_));
+        outputBlock_ = outputBlock_.first(lengths_.OutputLengthOf(block.source, lastWasSpaceBefore_, sourceBlock_.size()));
+    }
     position_ += static_cast<std::int64_t>(sourceBlock_.size());
+    lastWasSpace_ = outputBlock_.empty() ? lastWasSpaceBefore_ : outputBlock_.back() == ' ';
 
-    lastWasSpaceBefore_ = converter_.LastWasSpace();
-    blockOutputLength_ = converter_.Convert(sourceBlock_, outputBlock_.get());
-    const auto written = output_.Write({outputBlock_.get(), blockOutputLength_});
+    const auto written = output_.Write(outputBlock_);
     writeFailure_ = written.failure;
     bytesToAdvance_ = !writeFailure_
         ? sourceBlock_.size()
-        : converter_.SourceBytesBefore(sourceBlock_, lastWasSpaceBefore_, written.written);
+        : lengths_.SourceBytesBefore(sourceBlock_, lastWasSpaceBefore_, written.written);
     return true;
 }
 
@@ -105,7 +110,7 @@ void ConversionRun::ThrowWriteFailure() const
 
 void ConversionRun::KeepOutputUpTo(std::size_t index) noexcept
 {
-    const std::size_t length = converter_.OutputLengthOf(sourceBlock_, lastWasSpaceBefore_, index + 1);
+    const std::size_t length = lengths_.OutputLengthOf(sourceBlock_, lastWasSpaceBefore_, index + 1);
     try {
         output_.Truncate(outputBefore_ + static_cast<std::int64_t>(length));
     } catch (const EInOutError &) {

@@ -3,11 +3,10 @@
 #include "block_converter.h"
 #include "in_out_error.h"
 #include "platform_file.h"
-#include "source_reader.h"
+#include "converting_reader.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,8 +22,8 @@ inline constexpr std::size_t ConversionBlockSize = 256 * 1024;
 // calls stay in the ConvertFile template, so that a final receiver's Advance
 // is inlined into the per-byte loop; everything else is here.
 //
-// A SourceReader reads the next blocks while the caller's thread converts and
-// writes the current one. What the caller and the files see is what a run
+// A ConvertingReader reads and converts the next blocks while the caller's
+// thread writes the current one and reports it. What the caller and the files see is what a run
 // that reads each block itself, after the Advance calls of the block before,
 // would show: the run takes the source's size once per block at that moment
 // and keeps only what the source holds up to it.
@@ -61,20 +60,20 @@ public:
     void Complete();
 
 private:
-    std::span<const std::uint8_t> TakeBlock(std::int64_t size);
+    const ConvertingReader::Block &TakeBlock();
 
     // In this order: the buffers and the reader are in place before the output
     // is opened, and the reader stops before the source closes.
     PlatformFile source_;
-    BlockConverter converter_;
-    std::unique_ptr<std::uint8_t[]> outputBlock_;
-    SourceReader reader_;
+    BlockConverter lengths_;                // asked only how source and output bytes match
+    ConvertingReader reader_;
     PlatformFile output_;
     std::span<const std::uint8_t> sourceBlock_;
+    std::span<const std::uint8_t> outputBlock_;
+    bool lastWasSpace_ = false;             // whether the output so far ends with a space
     std::int64_t total_ = 0;
     std::int64_t position_ = 0;
     std::int64_t outputBefore_ = 0;         // output length before the current block
-    std::size_t blockOutputLength_ = 0;
     bool lastWasSpaceBefore_ = false;       // whether the block followed a written space
     std::size_t bytesToAdvance_ = 0;
     std::optional<EInOutError> writeFailure_;

@@ -41,6 +41,17 @@ Bytes Start(const Bytes &content, std::int64_t count)
     return Bytes(content.begin(), content.begin() + count);
 }
 
+// The threads of this process once a run has come and gone: a sanitizer's own
+// thread, started with the first thread of the process, is then among them.
+int ThreadsAfterARun(const test::TemporaryFolder &folder)
+{
+    const std::string source = folder / "warm-up.prn";
+    test::WriteFile(source, test::BytesOf("warm up"));
+    test::RecordingReceiver receiver;
+    ConvertFile(source, true, receiver);
+    return test::ThreadCount();
+}
+
 class ReadAhead : public testing::Test {
 protected:
     std::string Source(const Bytes &content)
@@ -75,7 +86,7 @@ protected:
     test::RecordingReceiver receiver_;
     std::int64_t readBefore_ = 0;
     const int openFilesBefore_ = test::OpenFileCount();
-    const int threadsBefore_ = test::ThreadCount();
+    const int threadsBefore_ = ThreadsAfterARun(folder_);
 };
 
 TEST_F(ReadAhead, AReceiverFailingWhileTheReaderIsAheadStopsItAndCutsTheOutput)

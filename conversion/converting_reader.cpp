@@ -1,4 +1,4 @@
-#include "source_reader.h"
+#include "converting_reader.h"
 
 #include <new>
 #include <system_error>
@@ -21,55 +21,61 @@ std::jthread StartThread(auto &&function)
 
 } // namespace
 
-SourceReader::SourceReader(const PlatformFile &source, std::size_t blockSize)
-    : source_(source), blockSize_(blockSize)
+ConvertingReader::ConvertingReader(const PlatformFile &source, std::size_t blockSize, bool collapseSpaces)
+    : source_(source), blockSize_(blockSize), converter_(collapseSpaces)
 {
-    for (Slot &slot : ring_)
-        slot.buffer.reset(new std::uint8_t[blockSize_]);
+    for (Slot &slot : ring_) {
+        slot.source.reset(new std::uint8_t[blockSize_]);
+        slot.output.reset(new std::uint8_t[blockSize_ + BlockConverter::OutputSlack]);
+    }
     thread_ = StartThread([this](std::stop_token stop) { Read(stop); });
 }
 
-bool SourceReader::HasFreeSlot() const noexcept
+bool ConvertingReader::HasFreeSlot() const noexcept
 {
     return filled_ + (handedOut_ ? 1 : 0) < RingBlocks;
 }
 
-void SourceReader::Read(std::stop_token stop)
+void ConvertingReader::Read(std::stop_token stop)
 {
     std::unique_lock lock(mutex_);
+    std::uint64_t restartsSeen = 0;
     for (;;) {
         changed_.wait(lock, stop, [this] { return !waiting_ && HasFreeSlot(); });
         if (stop.stop_requested())
             return;
+        if (restarts_ != restartsSeen) {
+            restartsSeen = restarts_;
+            converter_.ContinueAfter(restartAfterSpace_);
+        }
         Slot &slot = ring_[(first_ + filled_) % RingBlocks];
-        const std::int64_t offset = offset_;
-        const std::uint64_t restarts = restarts_;
+        Block block;
+        block.start = offset_;
         lock.unlock();
 
-        // The slot is free: neither handed out nor waiting to be, so the run does
-        // not look at its bytes while they are read.
-        std::size_t length = 0;
-        std::exception_ptr failure;
+        // The slot is free: neither handed out nor waiting to be, so the run
+        // does not look at its bytes meanwhile.
         try {
-            length = source_.ReadAt(offset, {slot.buffer.get(), blockSize_});
+            const std::size_t length = source_.ReadAt(block.start, {slot.source.get(), blockSize_});
+            block.source = {slot.source.get(), length};
+            block.lastWasSpaceBefore = converter_.LastWasSpace();
+            block.output = {slot.output.get(), converter_.Convert(block.source, slot.output.get())};
         } catch (...) {
-            failure = std::current_exception();
+            block.failure = std::current_exception();
         }
 
         lock.lock();
-        if (restarts != restarts_)
+        if (restarts_ != restartsSeen)
             continue;
-        slot.start = offset;
-        slot.length = length;
-        slot.failure = failure;
+        slot.block = block;
         ++filled_;
-        offset_ += static_cast<std::int64_t>(length);
-        waiting_ = length == 0 || failure;
+        offset_ += static_cast<std::int64_t>(block.source.size());
+        waiting_ = block.source.empty() || block.failure;
         changed_.notify_all();
     }
 }
 
-const SourceReader::Block &SourceReader::Next()
+const ConvertingReader::Block &ConvertingReader::Next()
 {
     std::unique_lock lock(mutex_);
     if (handedOut_) {
@@ -78,18 +84,18 @@ const SourceReader::Block &SourceReader::Next()
     }
     // The reader only waits after it has handed in a block that ends this wait.
     changed_.wait(lock, [this] { return filled_ > 0; });
-    const Slot &slot = ring_[first_];
+    current_ = ring_[first_].block;
     first_ = (first_ + 1) % RingBlocks;
     --filled_;
     handedOut_ = true;
-    current_ = Block{slot.start, {slot.buffer.get(), slot.length}, slot.failure};
     return current_;
 }
 
-void SourceReader::RestartAt(std::int64_t offset)
+void ConvertingReader::RestartAt(std::int64_t offset, bool lastWasSpace)
 {
     const std::lock_guard lock(mutex_);
     ++restarts_;
+    restartAfterSpace_ = lastWasSpace;
     filled_ = 0;
     handedOut_ = false;
     offset_ = offset;
@@ -98,7 +104,7 @@ void SourceReader::RestartAt(std::int64_t offset)
     changed_.notify_all();
 }
 
-void SourceReader::Stop() noexcept
+void ConvertingReader::Stop() noexcept
 {
     thread_.request_stop();
     if (thread_.joinable())
