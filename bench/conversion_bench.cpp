@@ -134,6 +134,9 @@ int main(int argc, char **argv)
         const long memoryAfterGenerating = PeakMemoryKiB();
         IdleReceiver idle;
         CountingReceiver counting;
+        // The first run of the process, so that no earlier one left it memory to reuse.
+        const RunMemory runMemory = MeasureRunMemory([&] { kirilon::ConvertFile(source, true, counting); });
+        ::unlink(output.c_str());
         const auto contestants = [&] {
             return std::vector<Contestant>{
                 {"block copy (same buffer size)", [&] { CopyFile(source, output, ConversionBlockSize); }, {}},
@@ -155,8 +158,6 @@ int main(int argc, char **argv)
             ::unlink(output.c_str());
             kirilon::bench::DropFromCache(source);
         });
-        ::unlink(output.c_str());
-        const RunMemory runMemory = MeasureRunMemory([&] { kirilon::ConvertFile(source, true, counting); });
         ::unlink(output.c_str());
         const long peakMemory = PeakMemoryKiB(); // before the kernel's input is in memory
         const std::vector<std::uint8_t> kernelInput = ReadStart(source, std::min<std::size_t>(bytes, 1 << 20));
