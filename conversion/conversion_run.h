@@ -1,9 +1,9 @@
 #pragma once
 
 #include "block_converter.h"
+#include "converting_reader.h"
 #include "in_out_error.h"
 #include "platform_file.h"
-#include "converting_reader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,10 +23,10 @@ inline constexpr std::size_t ConversionBlockSize = 256 * 1024;
 // is inlined into the per-byte loop; everything else is here.
 //
 // A ConvertingReader reads and converts the next blocks while the caller's
-// thread writes the current one and reports it. What the caller and the files see is what a run
-// that reads each block itself, after the Advance calls of the block before,
-// would show: the run takes the source's size once per block at that moment
-// and keeps only what the source holds up to it.
+// thread writes the current one and reports it. What the caller and the files
+// see is what a run that reads each block itself, after the Advance calls of
+// the block before, would show: the run takes the source's size once per block
+// at that moment and keeps only what the source holds up to it.
 class ConversionRun {
 public:
     // Opens the source and allocates every buffer, then builds the output name
