@@ -19,6 +19,30 @@ std::jthread StartThread(auto &&function)
     }
 }
 
+// Tells the processor that this thread only waits, without giving up its turn.
+inline void Pause() noexcept
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// Before a side sleeps, it waits a few microseconds with the lock released:
+// the other side has usually handed over by then, and a sleep and a wake-up
+// cost the pair more than that, once per block.
+template <class Ready>
+void WaitBriefly(std::unique_lock<std::mutex> &lock, Ready ready)
+{
+    constexpr int Rounds = 20;
+    constexpr int PausesPerRound = 64;
+    for (int round = 0; round < Rounds && !ready(); ++round) {
+        lock.unlock();
+        for (int i = 0; i < PausesPerRound; ++i)
+            Pause();
+        lock.lock();
+    }
+}
+
 } // namespace
 
 ConvertingReader::ConvertingReader(const PlatformFile &source, std::size_t blockSize, bool collapseSpaces)
@@ -40,8 +64,10 @@ void ConvertingReader::Read(std::stop_token stop)
 {
     std::unique_lock lock(mutex_);
     std::uint64_t restartsSeen = 0;
+    const auto mayRead = [this] { return !waiting_ && HasFreeSlot(); };
     for (;;) {
-        changed_.wait(lock, stop, [this] { return !waiting_ && HasFreeSlot(); });
+        WaitBriefly(lock, [&] { return mayRead() || stop.stop_requested(); });
+        changed_.wait(lock, stop, mayRead);
         if (stop.stop_requested())
             return;
         if (restarts_ != restartsSeen) {
@@ -83,7 +109,9 @@ const ConvertingReader::Block &ConvertingReader::Next()
         changed_.notify_all();
     }
     // The reader only waits after it has handed in a block that ends this wait.
-    changed_.wait(lock, [this] { return filled_ > 0; });
+    const auto blockReady = [this] { return filled_ > 0; };
+    WaitBriefly(lock, blockReady);
+    changed_.wait(lock, blockReady);
     current_ = ring_[first_].block;
     first_ = (first_ + 1) % RingBlocks;
     --filled_;

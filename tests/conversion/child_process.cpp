@@ -70,4 +70,15 @@ int ThreadCount()
     return count;
 }
 
+int ThreadCountSettledAt(int expected)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int count = ThreadCount();
+    while (count != expected && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        count = ThreadCount();
+    }
+    return count;
+}
+
 } // namespace kirilon::test

@@ -27,4 +27,8 @@ std::int64_t BytesReadByProcess();
 // The threads this process has at this moment.
 int ThreadCount();
 
+// The thread count once it has come down to `expected`, or after a few seconds
+// when it does not: a joined thread may stay listed for a moment after its end.
+int ThreadCountSettledAt(int expected);
+
 } // namespace kirilon::test

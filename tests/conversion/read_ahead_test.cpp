@@ -49,6 +49,8 @@ int ThreadsAfterARun(const test::TemporaryFolder &folder)
     test::WriteFile(source, test::BytesOf("warm up"));
     test::RecordingReceiver receiver;
     ConvertFile(source, true, receiver);
+    // Time for the joined reader to leave the list.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return test::ThreadCount();
 }
 
@@ -116,7 +118,7 @@ TEST_F(ReadAhead, AReceiverFailingWhileTheReaderIsAheadStopsItAndCutsTheOutput)
 
     ASSERT_TRUE(readerAhead) << "the reader did not read ahead";
     EXPECT_LT(readAfterStop, Block) << "a block was read after the reader was told to stop";
-    EXPECT_EQ(test::ThreadCount(), threadsBefore_) << "the reader was not joined";
+    EXPECT_EQ(test::ThreadCountSettledAt(threadsBefore_), threadsBefore_) << "the reader was not joined";
     EXPECT_EQ(test::OpenFileCount(), openFilesBefore_);
     EXPECT_EQ(ReadFile(MakeOutputName(source_)), test::ConvertByteByByte(Start(content, throwAt), true));
     EXPECT_EQ(receiver_.advances, throwAt);
@@ -143,7 +145,7 @@ TEST_F(ReadAhead, ASourceThatGrowsAfterTheReaderFoundItsEndIsReadToItsNewEnd)
     EXPECT_EQ(ReadFile(MakeOutputName(source_)), test::ConvertByteByByte(whole, true));
     EXPECT_EQ(receiver_.starts, std::vector<std::int64_t>{static_cast<std::int64_t>(first.size())});
     EXPECT_EQ(receiver_.advances, static_cast<std::int64_t>(whole.size()));
-    EXPECT_EQ(test::ThreadCount(), threadsBefore_);
+    EXPECT_EQ(test::ThreadCountSettledAt(threadsBefore_), threadsBefore_);
     EXPECT_EQ(test::OpenFileCount(), openFilesBefore_);
 }
 
@@ -172,7 +174,7 @@ TEST_P(ReadAheadShrink, ASourceThatShrinksUnderTheReaderEndsTheRunAtItsNewEnd)
     ASSERT_TRUE(readerAhead) << "the reader did not read ahead";
     EXPECT_EQ(ReadFile(MakeOutputName(source_)), test::ConvertByteByByte(Start(content, GetParam().converted), true));
     EXPECT_EQ(receiver_.advances, GetParam().converted);
-    EXPECT_EQ(test::ThreadCount(), threadsBefore_);
+    EXPECT_EQ(test::ThreadCountSettledAt(threadsBefore_), threadsBefore_);
     EXPECT_EQ(test::OpenFileCount(), openFilesBefore_);
 }
 
@@ -204,7 +206,7 @@ TEST_F(ReadAhead, AReadFailureReachesTheCallerAfterTheBlocksBeforeIt)
     EXPECT_EQ(advancesAtFailure, readable) << "every byte before the failing block was reported first";
     EXPECT_EQ(ReadFile(MakeOutputName(failing.Path())),
               test::ConvertByteByByte(Start(ReportOf(4 * Block), readable), true));
-    EXPECT_EQ(test::ThreadCount(), threadsBefore_);
+    EXPECT_EQ(test::ThreadCountSettledAt(threadsBefore_), threadsBefore_);
     EXPECT_EQ(test::OpenFileCount(), openFilesBefore_);
 }
 
