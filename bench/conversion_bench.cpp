@@ -145,7 +145,8 @@ int main(int argc, char **argv)
                 {"convert, counting via ConvertProgress&",
                  [&] { kirilon::ConvertFile(source, true, static_cast<ConvertProgress &>(counting)); }, {}},
                 // For reference: how fast a copy goes with other buffer sizes on this machine.
-                {"block copy, 64 KiB buffer", [&] { CopyFile(source, output, 64 * 1024); }, {}},
+                {"block copy, 128 KiB buffer", [&] { CopyFile(source, output, 128 * 1024); }, {}},
+                {"block copy, 256 KiB buffer", [&] { CopyFile(source, output, 256 * 1024); }, {}},
                 {"block copy, 1 MiB buffer", [&] { CopyFile(source, output, 1024 * 1024); }, {}},
             };
         };

@@ -94,6 +94,7 @@ int main(int argc, char **argv)
         std::vector<Contestant> contestants = {
             {"block copy (the run's buffer size)",
              [&] { kirilon::bench::CopyFile(source, output, kirilon::ConversionBlockSize); }, {}},
+            {"block copy, 256 KiB buffer", [&] { kirilon::bench::CopyFile(source, output, 256 * 1024); }, {}},
             {"core ConvertFile, counting receiver", [&] { kirilon::ConvertFile(source, true, counting); }, {}},
             {"main window, select and click Convert",
              [&] {

@@ -13,10 +13,11 @@
 
 namespace kirilon {
 
-// Bytes read, converted and written at a time: small enough that the block
-// read and its converted copy stay in the processor's second-level cache
-// between the read, the conversion and the write.
-inline constexpr std::size_t ConversionBlockSize = 256 * 1024;
+// Bytes read, converted and written at a time: large enough that handing a
+// block from the reader to the writer costs next to nothing per byte, small
+// enough that a block and its converted copy stay in a processor's
+// second-level cache between the read and the conversion.
+inline constexpr std::size_t ConversionBlockSize = 512 * 1024;
 
 // The files, buffers and space state of one ConvertFile run. The receiver's
 // calls stay in the ConvertFile template, so that a final receiver's Advance
