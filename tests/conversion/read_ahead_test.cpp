@@ -24,6 +24,8 @@ using test::Bytes;
 using test::ReadFile;
 
 constexpr std::int64_t Block = ConversionBlockSize;
+// Blocks the reader holds at most: the one the run writes and those read ahead.
+constexpr std::int64_t Ring = ConvertingReader::RingBlocks;
 
 Bytes ReportOf(std::int64_t size)
 {
@@ -93,15 +95,15 @@ protected:
 
 TEST_F(ReadAhead, AReceiverFailingWhileTheReaderIsAheadStopsItAndCutsTheOutput)
 {
-    const Bytes content = ReportOf(6 * Block);
+    const Bytes content = ReportOf((3 + Ring) * Block);
     Source(content);
     const std::int64_t throwAt = Block + 1; // the first byte of the second block
     bool readerAhead = false;
     std::int64_t readAtThrow = 0;
     receiver_.onAdvance = [&](std::int64_t count) {
         if (count == throwAt) {
-            // This block, and the two after it that fill the ring.
-            readerAhead = WaitUntilRead(4 * Block);
+            // The block before, this one and those after it that fill the ring.
+            readerAhead = WaitUntilRead((1 + Ring) * Block);
             readAtThrow = test::BytesReadByProcess();
         }
     };
@@ -159,12 +161,12 @@ class ReadAheadShrink : public ReadAhead, public testing::WithParamInterface<Shr
 
 TEST_P(ReadAheadShrink, ASourceThatShrinksUnderTheReaderEndsTheRunAtItsNewEnd)
 {
-    const Bytes content = ReportOf(4 * Block);
+    const Bytes content = ReportOf((1 + Ring) * Block);
     Source(content);
     bool readerAhead = false;
     receiver_.onAdvance = [&](std::int64_t count) {
         if (count == 1) {
-            readerAhead = WaitUntilRead(3 * Block);
+            readerAhead = WaitUntilRead(Ring * Block);
             std::filesystem::resize_file(source_, static_cast<std::uintmax_t>(GetParam().shrinkTo));
         }
     };
