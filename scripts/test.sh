@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Sets up the machine, then builds and runs every test: once in Release and
-# once with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Sets up the machine, then builds and runs every test three times: in Release,
+# with AddressSanitizer and UndefinedBehaviorSanitizer, and with ThreadSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-for config in release sanitize; do
+# Any race ThreadSanitizer finds fails its test (see the file for what Qt needs).
+export TSAN_OPTIONS="suppressions=$root/tests/tsan_qt.supp halt_on_error=1 ${TSAN_OPTIONS:-}"
+for config in release sanitize thread; do
   echo "== $config =="
   "$root/scripts/build.sh" "$config"
-  ctest --test-dir "$root/build/$config" --output-on-failure -j "$(nproc)"
+  ctest --test-dir "$root/build/$config" --output-on-failure -j 8
 done

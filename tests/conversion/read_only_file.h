@@ -34,11 +34,12 @@ private:
     std::string whyNot_;
 };
 
-// A tmpfs of `bytes` mounted on a new folder `path`, unmounted and removed in
-// the destructor. Only root can mount: Mounted() is false otherwise.
+// A tmpfs of `bytes` (and, unless 0, of `inodes` files and folders, its root
+// included) mounted on a new folder `path`, unmounted and removed in the
+// destructor. Only root can mount: Mounted() is false otherwise.
 class SmallTmpfs {
 public:
-    SmallTmpfs(const std::string &path, long bytes);
+    SmallTmpfs(const std::string &path, long bytes, long inodes = 0);
     ~SmallTmpfs();
     SmallTmpfs(const SmallTmpfs &) = delete;
     SmallTmpfs &operator=(const SmallTmpfs &) = delete;
