@@ -36,14 +36,16 @@ bool SameFileName(const std::string &a, const std::string &b)
 
 bool FolderHolds(const std::string &root, const std::string &folder)
 {
-    if (SameFileName(root, folder))
-        return true;
+    // Both end in a separator, so that "/media/usb/" is no prefix of
+    // "/media/usb2/" and a share's root "\\server\share\" holds "\\server\share".
     const char separator = PathSeparator();
-    const std::string prefix = root.ends_with(separator) ? root : root + separator;
+    const auto closed = [separator](const std::string &path) {
+        return path.ends_with(separator) ? path : path + separator;
+    };
 #ifdef Q_OS_WIN
-    return Text(folder).startsWith(Text(prefix), fileNameCase);
+    return Text(closed(folder)).startsWith(Text(closed(root)), fileNameCase);
 #else
-    return folder.starts_with(prefix);
+    return closed(folder).starts_with(closed(root));
 #endif
 }
 
