@@ -4,18 +4,18 @@
 # plugins, the README; that every library a program or a packaged library
 # loads is either in the package or part of Windows (wine's system folder
 # stands in for it); and that kirilon.exe's resources hold MAINICON and the
-# version. When wine is set up, the unpacked kirilon-convert.exe converts a
-# file with nothing but the package's folder to find its libraries in.
+# version. Under wine, with nothing but the package's folder to find its
+# libraries in, the unpacked kirilon-convert.exe converts a file, and the
+# unpacked kirilon.exe opens its main window on a virtual X server and ends
+# with code 0 when its Exit button is pressed (Enter, as it has the focus).
 # Usage: check_windows_package.sh <build folder> <source folder> <version> [wine]
 set -uo pipefail
 build=$1
 source_dir=$2
 version=$3
 wine=${4:-}
-fail() { echo "FAILED: $*"; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$source_dir/tests/ui/xvfb_session.sh"
+source "$source_dir/tests/ui/wine_desktop.sh"
 
 (cd "$work" && cpack --config "$build/CPackConfig.cmake" -G ZIP >cpack.log 2>&1) \
   || fail "cpack: $(cat "$work/cpack.log")"
@@ -59,11 +59,25 @@ grep -q '"MAINICON" 14' <<<"$resources" || fail "kirilon.exe has no MAINICON ico
 grep -q "FILEVERSION ${version//./, }" <<<"$resources" || fail "kirilon.exe's version resource: $resources"
 
 size=$(stat -c %s "$package")
-if [[ -n $wine && -n ${WINEPREFIX:-} && -f $folder/kirilon-convert.exe ]]; then
-  printf '\x8f\xe0\xa8\xa2\xa5\xe2\r\n' >"$work/REPORT.PRN"
-  (cd "$work" && env -u WINEPATH "$wine" "$folder/kirilon-convert.exe" REPORT.PRN >convert.log 2>&1) \
-    || fail "the unpacked kirilon-convert.exe failed: $(cat "$work/convert.log")"
-  [[ $(od -An -tx1 <"$work/REPORT_c.PRN") == ' cf f0 e8 e2 e5 f2 0d 0a' ]] \
-    || fail "the unpacked kirilon-convert.exe wrote $(od -An -tx1 <"$work/REPORT_c.PRN")"
+started=
+if [[ -n $wine && -n ${WINEPREFIX:-} ]]; then
+  if [[ -f $folder/kirilon-convert.exe ]]; then
+    printf '\x8f\xe0\xa8\xa2\xa5\xe2\r\n' >"$work/REPORT.PRN"
+    (cd "$work" && env -u WINEPATH "$wine" "$folder/kirilon-convert.exe" REPORT.PRN >convert.log 2>&1) \
+      || fail "the unpacked kirilon-convert.exe failed: $(cat "$work/convert.log")"
+    [[ $(od -An -tx1 <"$work/REPORT_c.PRN") == ' cf f0 e8 e2 e5 f2 0d 0a' ]] \
+      || fail "the unpacked kirilon-convert.exe wrote $(od -An -tx1 <"$work/REPORT_c.PRN")"
+  fi
+  start_xvfb
+  start_wine_desktop "$wine" kirilon-package
+  (cd "$work" && exec env -u WINEPATH "$wine" "$folder/kirilon.exe") >"$work/app.log" 2>&1 &
+  app_pid=$!
+  wait_for_window 'Конвертация текстовых файлов в ANSI ' 600 >/dev/null \
+    || fail "the unpacked kirilon.exe showed no main window: $(cat "$work/app.log")"
+  sleep 1
+  xdotool key Return
+  wait_for_exit
+  stop_wine_desktop
+  started="; the unpacked programs run"
 fi
-echo "$name.zip: $size bytes, $(cd "$folder" && find . -type f | wc -l) files"
+echo "$name.zip: $size bytes, $(cd "$folder" && find . -type f | wc -l) files$started"

@@ -15,51 +15,19 @@ wine=$1
 app=$2
 shots=${3:-${KIRILON_SCREENSHOTS:-}}
 source "$(dirname "$0")/xvfb_session.sh"
+source "$(dirname "$0")/wine_desktop.sh"
 [[ -n ${WINEPREFIX:-} ]] || skip "no wine prefix is set up"
 [[ -z $shots ]] || command -v import >/dev/null || shots=
 start_xvfb
 
-# Without a window manager, wine's own virtual desktop gives the program its
-# frames and the focus rules of Windows. The setting is per program, so the
-# other tests in the prefix keep running headless.
-"$wine" reg add 'HKCU\Software\Wine\AppDefaults\kirilon.exe\Explorer' /v Desktop /d kirilon-test /f \
-  >/dev/null 2>&1 || fail "cannot set the virtual desktop up"
-"$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v kirilon-test /d 1024x768 /f \
-  >/dev/null 2>&1 || fail "cannot set the virtual desktop's size"
-
 shot() { [[ -z $shots ]] || import -window root "$shots/$1.png"; }
-
-# wait_for_window NAME [TENTHS]: the X window that wine gives a top-level
-# window, waiting up to TENTHS tenths of a second (30 s unless given).
-wait_for_window() {
-  local id
-  for _ in $(seq "${2:-300}"); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
-    [[ -n $id ]] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-
-wait_for_window_gone() {
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 # A DOS report: Cyrillic letters, a run of spaces, a box-drawing rule, CR LF.
 mkdir -p "$work/reports"
 printf '\x8f\xe0\xa8\xa2\xa5\xe2,   \xac\xa8\xe0! \xc4\xc4\xc4\r\n\xf0\xf1\r\n' >"$work/reports/REPORT.PRN"
 expected=$(printf '\xcf\xf0\xe8\xe2\xe5\xf2, \xec\xe8\xf0! \xc4\xc4\xc4\r\n\xa8\xb8\r\n' | od -An -tx1)
 
-# The desktop is started first and on its own: on a busy machine a program
-# that has to bring it up as well can time out creating its first window.
-"$wine" explorer "/desktop=kirilon-test,1024x768" >"$work/desktop.log" 2>&1 &
-desktop_pid=$!
-wait_for_window 'kirilon-test - Wine desktop' 600 >/dev/null \
-  || fail "wine's virtual desktop did not appear: $(cat "$work/desktop.log")"
+start_wine_desktop "$wine" kirilon-test
 
 cd "$work/reports"
 "$wine" "$app" >"$work/app.log" 2>&1 &
@@ -71,16 +39,6 @@ shown=$(xdotool getwindowname "$main")
 [[ $shown == "$caption" ]] || fail "caption is [$shown], expected [$caption]"
 sleep 1
 shot wine-main-window
-
-# click WINDOW X Y: a click at a point of a window's client area, as its
-# layout places controls. Wine frames a fixed-size window with a 4-pixel
-# border and a 19-pixel caption.
-click() {
-  local x y
-  x=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $4}')
-  y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $4}')
-  xdotool mousemove $((x + 4 + $2)) $((y + 23 + $3)) click 1
-}
 
 # The report is the first row of the file list (168, 40); then Convert (168, 8).
 click "$main" 190 48
@@ -99,7 +57,7 @@ got=$(od -An -tx1 <"$output")
 
 # About (232, 200) opens the dialog; Enter (OK is its default button) closes it.
 click "$main" 276 212
-dialog=$(wait_for_window 'О программе') || fail "the About dialog did not appear: $(cat "$work/app.log")"
+wait_for_window 'О программе' >/dev/null || fail "the About dialog did not appear: $(cat "$work/app.log")"
 sleep 1
 shot wine-about-box
 xdotool key Return
@@ -108,6 +66,6 @@ wait_for_window_gone 'О программе' || fail "Enter did not close the Ab
 # Exit (232, 232) ends the program.
 click "$main" 276 244
 wait_for_exit
-kill "$desktop_pid" 2>/dev/null
+stop_wine_desktop
 echo "caption [$caption]; REPORT.PRN converted to REPORT_c.PRN ($(wc -c <"$output") bytes);" \
      "About opened and closed; exit code 0"
