@@ -3,11 +3,9 @@
 # of: stack protection, checked string and memory calls, format strings
 # checked, relocations read-only and bound at start. The compiler builds
 # position-independent executables by default. The sanitizer build keeps its
-# own instrumentation and goes without them. They are ELF linker and glibc
-# options: a Windows build has the MinGW linker's defaults (address-space
-# randomisation, no execution of data) instead.
+# own instrumentation and goes without them.
 option(KIRILON_HARDENING "Build Release with Debian's hardening flags" ON)
-if(KIRILON_HARDENING AND NOT WIN32)
+if(KIRILON_HARDENING)
   add_compile_options("$<$<CONFIG:Release>:-fstack-protector-strong;-Wformat;-Werror=format-security>")
   add_compile_definitions("$<$<CONFIG:Release>:_FORTIFY_SOURCE=2>")
   add_link_options("$<$<CONFIG:Release>:LINKER:-z,relro;LINKER:-z,now>")
