@@ -3,6 +3,6 @@
 namespace kirilon {
 
 // A "\" is an ordinary character of a Linux file name.
-char PathSeparator() noexcept { return '/'; }
+std::string_view PathSeparators() noexcept { return "/"; }
 
 } // namespace kirilon

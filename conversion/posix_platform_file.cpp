@@ -55,7 +55,7 @@ PlatformFile PlatformFile::OpenOutput(const std::string &path)
     return PlatformFile(OpenOrThrow(path, O_RDWR | O_CREAT), path);
 }
 
-PlatformFile::PlatformFile(int handle, std::string path) noexcept
+PlatformFile::PlatformFile(Handle handle, std::string path) noexcept
     : handle_(handle), path_(std::move(path))
 {
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, then builds and runs every test: once in Release and
-# once with AddressSanitizer and UndefinedBehaviorSanitizer.
+# once with AddressSanitizer and UndefinedBehaviorSanitizer, then the library
+# and kirilon-convert cross-built for Windows, under wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -9,3 +10,4 @@ for config in release sanitize; do
   "$root/scripts/build.sh" "$config"
   ctest --test-dir "$root/build/$config" --output-on-failure -j "$(nproc)"
 done
+"$root/scripts/test-windows.sh"

@@ -7,10 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace kirilon {
 namespace {
@@ -45,6 +44,23 @@ protected:
     RecordingReceiver receiver_;
     const int openFilesBefore_ = test::OpenFileCount();
 };
+
+// The count the other tests compare around a run sees a file open and closed.
+TEST(OpenFileCount, SeesAFileOpenAndClosed)
+{
+    if (!test::CanCountOpenFiles())
+        GTEST_SKIP() << "this system counts no open handles (wine gives 0): "
+                        "the open-file checks of the other tests check nothing here";
+    test::TemporaryFolder folder;
+    test::WriteFile(folder / "a.prn", BytesOf("x"));
+    const int before = test::OpenFileCount();
+    {
+        std::ifstream open(test::NativePath(folder / "a.prn"));
+        ASSERT_TRUE(open.is_open());
+        EXPECT_EQ(test::OpenFileCount(), before + 1);
+    }
+    EXPECT_EQ(test::OpenFileCount(), before);
+}
 
 // The space rule
 
@@ -170,10 +186,7 @@ TEST_F(ConvertFileTest, AReadOnlySourceConverts)
     test::ReadOnlyFile readOnly(source);
     if (!readOnly.Active())
         GTEST_SKIP() << "cannot make the source read-only: " << readOnly.WhyNot();
-    const int writable = ::open(source.c_str(), O_WRONLY | O_CLOEXEC);
-    if (writable >= 0)
-        ::close(writable);
-    ASSERT_LT(writable, 0) << "the source is still writable";
+    ASSERT_FALSE(test::CanOpenForWriting(source)) << "the source is still writable";
 
     ConvertFile(source, true, receiver_);
 
@@ -230,10 +243,13 @@ TEST_P(OutputLinkedToSource, FailsBeforeTouchingEitherFile)
     const Bytes content = BytesOf("\x80\x81   \x82 must survive");
     const std::string source = Source(content);
     const std::string output = MakeOutputName(source);
+    std::error_code linkError;
     if (GetParam() == LinkKind::Symbolic)
-        std::filesystem::create_symlink("report.prn", output);
+        std::filesystem::create_symlink("report.prn", test::NativePath(output), linkError);
     else
-        std::filesystem::create_hard_link(source, output);
+        std::filesystem::create_hard_link(test::NativePath(source), test::NativePath(output), linkError);
+    if (linkError)
+        GTEST_SKIP() << "cannot make the link here: " << linkError.message();
 
     const EInOutError error = ConvertExpectingFailure(source);
 
@@ -247,6 +263,24 @@ TEST_P(OutputLinkedToSource, FailsBeforeTouchingEitherFile)
 INSTANTIATE_TEST_SUITE_P(Links, OutputLinkedToSource, testing::Values(LinkKind::Symbolic, LinkKind::Hard),
                          [](const auto &info) { return info.param == LinkKind::Symbolic ? "Symbolic" : "Hard"; });
 
+#ifdef _WIN32
+// Windows opens no folder as a file, so the run fails before the output is touched.
+TEST_F(ConvertFileTest, AFolderAsSourceIsAccessDeniedAndLeavesTheOutputAlone)
+{
+    const std::string source = folder_ / "reports.d";
+    std::filesystem::create_directory(test::NativePath(source));
+    const std::string output = MakeOutputName(source);
+    test::WriteFile(output, BytesOf("older"));
+
+    const EInOutError error = ConvertExpectingFailure(source);
+
+    EXPECT_EQ(error.Code(), 5);
+    EXPECT_STREQ(error.what(), "File access denied");
+    EXPECT_EQ(ReadFile(output), BytesOf("older"));
+    EXPECT_TRUE(receiver_.starts.empty());
+    EXPECT_EQ(test::OpenFileCount(), openFilesBefore_);
+}
+#else
 TEST_F(ConvertFileTest, AFolderAsSourceFailsOnItsReadAndLeavesTheEmptiedOutput)
 {
     const std::string source = folder_ / "reports.d";
@@ -263,6 +297,7 @@ TEST_F(ConvertFileTest, AFolderAsSourceFailsOnItsReadAndLeavesTheEmptiedOutput)
     EXPECT_EQ(receiver_.advances, 0);
     EXPECT_EQ(test::OpenFileCount(), openFilesBefore_);
 }
+#endif
 
 TEST_F(ConvertFileTest, ADiskThatFillsUpIsDiskFullAndKeepsWhatWasWritten)
 {

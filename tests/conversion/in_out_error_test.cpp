@@ -1,6 +1,8 @@
 #include "in_out_error.h"
-#include "posix_error_code.h"
 #include "test_files.h"
+#ifndef _WIN32
+#include "posix_error_code.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,8 @@ TEST(InOutError, IsAStandardFailureWithItsOwnText)
     }
 }
 
+// Windows' own codes are mapped in win_error_code_test.cpp.
+#ifndef _WIN32
 struct ErrnoCase {
     const char *name;
     int error;
@@ -85,6 +89,8 @@ TEST(ErrnoMapping, AnUnmappedErrnoKeepsTheGeneralTextEvenWhereItsNumberHasATextO
     EXPECT_STREQ(InOutErrorFromWriteErrno(ENOSPC, "/tmp/a.prn").what(), "Disk full");
     EXPECT_STREQ(InOutErrorFromWriteErrno(EIO, "/tmp/a.prn").what(), "I/O error 5");
 }
+
+#endif
 
 } // namespace
 } // namespace kirilon

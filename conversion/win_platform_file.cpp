@@ -1,0 +1,191 @@
+#include "platform_file.h"
+
+#include "in_out_error.h"
+#include "win_error_code.h"
+#include "win_wide_path.h"
+
+#include <algorithm>
+#include <utility>
+#include <windows.h>
+
+namespace kirilon {
+
+namespace {
+
+constexpr std::intptr_t NoFile = -1; // INVALID_HANDLE_VALUE
+
+HANDLE HandleOf(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+std::intptr_t OpenOrThrow(const std::string &path, DWORD access, DWORD sharing, DWORD disposition)
+{
+    const HANDLE handle = ::CreateFileW(LongWidePath(path).c_str(), access, sharing, nullptr, disposition,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        throw InOutErrorFromLastError();
+    return reinterpret_cast<std::intptr_t>(handle);
+}
+
+BY_HANDLE_FILE_INFORMATION InformationOf(HANDLE handle)
+{
+    BY_HANDLE_FILE_INFORMATION information {};
+    if (!::GetFileInformationByHandle(handle, &information))
+        throw InOutErrorFromLastError();
+    return information;
+}
+
+// One file, however it is reached: the same volume and the same index on it.
+bool SameFile(const BY_HANDLE_FILE_INFORMATION &a, const BY_HANDLE_FILE_INFORMATION &b)
+{
+    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh
+        && a.nFileIndexLow == b.nFileIndexLow;
+}
+
+void MoveTo(HANDLE handle, std::int64_t position)
+{
+    LARGE_INTEGER distance {};
+    distance.QuadPart = position;
+    if (!::SetFilePointerEx(handle, distance, nullptr, FILE_BEGIN))
+        throw InOutErrorFromLastError();
+}
+
+std::int64_t PositionOf(HANDLE handle)
+{
+    LARGE_INTEGER position {};
+    if (!::SetFilePointerEx(handle, LARGE_INTEGER {}, &position, FILE_CURRENT))
+        throw InOutErrorFromLastError();
+    return position.QuadPart;
+}
+
+// Reads and writes take at most this many bytes in one call (a DWORD count).
+constexpr std::size_t LargestTransfer = 1u << 30;
+
+} // namespace
+
+PlatformFile PlatformFile::OpenSource(const std::string &path)
+{
+    // Deleting or renaming the source is left to other programs as well, as on
+    // Linux; a folder cannot be opened this way and fails with 5.
+    return PlatformFile(OpenOrThrow(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    OPEN_EXISTING),
+                        path);
+}
+
+PlatformFile PlatformFile::OpenOutput(const std::string &path)
+{
+    return PlatformFile(OpenOrThrow(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    OPEN_ALWAYS),
+                        path);
+}
+
+PlatformFile::PlatformFile(Handle handle, std::string path) noexcept
+    : handle_(handle), path_(std::move(path))
+{
+}
+
+PlatformFile::PlatformFile(PlatformFile &&other) noexcept
+    : handle_(std::exchange(other.handle_, NoFile)), path_(std::move(other.path_))
+{
+}
+
+PlatformFile &PlatformFile::operator=(PlatformFile &&other) noexcept
+{
+    if (this != &other) {
+        if (handle_ != NoFile)
+            ::CloseHandle(HandleOf(handle_));
+        handle_ = std::exchange(other.handle_, NoFile);
+        path_ = std::move(other.path_);
+    }
+    return *this;
+}
+
+PlatformFile::~PlatformFile()
+{
+    if (handle_ != NoFile)
+        ::CloseHandle(HandleOf(handle_));
+}
+
+bool PlatformFile::IsReachedThrough(const std::string &path) const
+{
+    // Only the attributes are asked for, so that any file can be looked at,
+    // and links are followed to the file they lead to.
+    std::wstring widePath;
+    try {
+        widePath = LongWidePath(path);
+    } catch (const EInOutError &) {
+        return false;
+    }
+    const HANDLE other = ::CreateFileW(widePath.c_str(), FILE_READ_ATTRIBUTES,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (other == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION otherInformation {};
+    const bool known = ::GetFileInformationByHandle(other, &otherInformation);
+    ::CloseHandle(other);
+    return known && SameFile(otherInformation, InformationOf(HandleOf(handle_)));
+}
+
+bool PlatformFile::IsSameFileAs(const PlatformFile &other) const
+{
+    return SameFile(InformationOf(HandleOf(handle_)), InformationOf(HandleOf(other.handle_)));
+}
+
+std::int64_t PlatformFile::Size() const
+{
+    LARGE_INTEGER size {};
+    if (!::GetFileSizeEx(HandleOf(handle_), &size))
+        throw InOutErrorFromLastError();
+    return size.QuadPart;
+}
+
+std::size_t PlatformFile::Read(std::span<std::uint8_t> buffer)
+{
+    DWORD count = 0;
+    const auto wanted = static_cast<DWORD>(std::min(buffer.size(), LargestTransfer));
+    if (!::ReadFile(HandleOf(handle_), buffer.data(), wanted, &count, nullptr))
+        throw InOutErrorFromLastError();
+    return count;
+}
+
+PlatformFile::WriteResult PlatformFile::Write(std::span<const std::uint8_t> data)
+{
+    WriteResult result;
+    while (result.written < data.size()) {
+        const auto rest = data.subspan(result.written);
+        DWORD count = 0;
+        if (!::WriteFile(HandleOf(handle_), rest.data(), static_cast<DWORD>(std::min(rest.size(), LargestTransfer)),
+                         &count, nullptr)) {
+            result.failure = InOutErrorFromLastWriteError();
+            break;
+        }
+        if (count == 0) {
+            result.failure = EInOutError(101);
+            break;
+        }
+        result.written += count;
+    }
+    return result;
+}
+
+void PlatformFile::Truncate(std::int64_t length)
+{
+    // SetEndOfFile cuts at the file pointer; the pointer goes back to where
+    // it was, as ftruncate leaves it on Linux.
+    const HANDLE handle = HandleOf(handle_);
+    const std::int64_t position = PositionOf(handle);
+    MoveTo(handle, length);
+    const bool cut = ::SetEndOfFile(handle);
+    const DWORD error = ::GetLastError();
+    MoveTo(handle, position);
+    if (!cut)
+        throw InOutErrorFromWinError(error);
+}
+
+void PlatformFile::Close()
+{
+    const HANDLE handle = HandleOf(std::exchange(handle_, NoFile));
+    if (!::CloseHandle(handle))
+        throw InOutErrorFromLastError();
+}
+
+} // namespace kirilon
