@@ -50,8 +50,15 @@ as_tester() { "${run_as[@]}" "${wine_env[@]}" "$@"; }
 # A server that stays up for the whole run: each program would otherwise
 # start one and wait for it to go, and a pipeline through wine would hang on
 # the server's inherited pipe.
+# A server still going down from an earlier run would make -p a no-op, so
+# that one is stopped and waited for first.
+stop_server() {
+  as_tester /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+  as_tester /usr/lib/wine/wineserver -w >/dev/null 2>&1 || true
+}
+stop_server
 as_tester /usr/lib/wine/wineserver -p >/dev/null 2>&1
-trap 'as_tester /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true' EXIT
+trap stop_server EXIT
 # The first program of a new server starts wine's services, which takes
 # seconds: wineboot does it (and makes the prefix, once) before any test runs.
 as_tester /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1

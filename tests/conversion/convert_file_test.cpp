@@ -48,9 +48,6 @@ protected:
 // The count the other tests compare around a run sees a file open and closed.
 TEST(OpenFileCount, SeesAFileOpenAndClosed)
 {
-    if (!test::CanCountOpenFiles())
-        GTEST_SKIP() << "this system counts no open handles (wine gives 0): "
-                        "the open-file checks of the other tests check nothing here";
     test::TemporaryFolder folder;
     test::WriteFile(folder / "a.prn", BytesOf("x"));
     const int before = test::OpenFileCount();

@@ -21,8 +21,6 @@ int OpenFileCount()
     return count;
 }
 
-bool CanCountOpenFiles() { return true; }
-
 std::filesystem::path NativePath(const std::string &path) { return path; }
 
 } // namespace kirilon::test

@@ -30,12 +30,9 @@ Bytes ReadFile(const std::string &path);
 bool FileExists(const std::string &path);
 Bytes BytesOf(const std::string &text);
 
-// The files this process has open (descriptors on Linux, handles on
-// Windows): a run must leave the count as it found it. Where the system does
-// not count them (wine gives 0), CanCountOpenFiles is false and the count
-// checks nothing.
+// The files this process has open (descriptors on Linux, file handles on
+// Windows): a run must leave the count as it found it.
 int OpenFileCount();
-bool CanCountOpenFiles();
 
 // A path of UTF-8 bytes as the standard library takes it: the bytes as they
 // are on Linux, UTF-16 on Windows.

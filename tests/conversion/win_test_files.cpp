@@ -4,7 +4,9 @@
 
 #include <random>
 #include <stdexcept>
+#include <string_view>
 #include <windows.h>
+#include <winternl.h>
 
 namespace kirilon::test {
 
@@ -28,16 +30,39 @@ TemporaryFolder::TemporaryFolder()
     throw std::runtime_error("cannot create a temporary folder");
 }
 
-// Every handle of the process counts, not only files; the tests compare the
-// counts around a run, where nothing else opens or closes one.
-int OpenFileCount()
+namespace {
+
+// Whether `handle` is one of this process's handles and an open file (not a
+// key, an event, a section: wine opens some of those on first use and keeps them).
+bool IsFile(HANDLE handle)
 {
-    DWORD count = 0;
-    ::GetProcessHandleCount(::GetCurrentProcess(), &count);
-    return static_cast<int>(count);
+    DWORD flags = 0;
+    if (!::GetHandleInformation(handle, &flags))
+        return false;
+    alignas(8) unsigned char buffer[512];
+    ULONG length = 0;
+    if (::NtQueryObject(handle, ObjectTypeInformation, buffer, sizeof buffer, &length) != 0)
+        return false;
+    const auto &type = reinterpret_cast<const PUBLIC_OBJECT_TYPE_INFORMATION *>(buffer)->TypeName;
+    return std::wstring_view(type.Buffer, type.Length / sizeof(wchar_t)) == L"File";
 }
 
-bool CanCountOpenFiles() { return OpenFileCount() > 0; }
+// Handle values are multiples of 4 handed out from the lowest free one, so a
+// test process's files all lie far below this.
+constexpr ULONG_PTR HandlesLookedAt = 0x1000;
+
+} // namespace
+
+// The file handles of the process, found by asking each handle value in turn.
+// GetProcessHandleCount counts every kind and wine answers it with 0; wine's
+// server fails on the system's handle table (SystemExtendedHandleInformation).
+int OpenFileCount()
+{
+    int count = 0;
+    for (ULONG_PTR value = 4; value < HandlesLookedAt; value += 4)
+        count += IsFile(reinterpret_cast<HANDLE>(value));
+    return count;
+}
 
 std::filesystem::path NativePath(const std::string &path)
 {
