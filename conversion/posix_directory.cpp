@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -25,6 +26,25 @@ std::string CurrentDirectory()
         buffer.resize(buffer.size() * 2);
     }
     return buffer.data();
+}
+
+std::string CurrentDirectoryPathAsEntered()
+{
+    try {
+        return CurrentDirectory();
+    } catch (...) {
+        // getcwd gives nothing for a removed folder; the kernel still knows its
+        // last path, and marks it " (deleted)".
+    }
+    std::vector<char> buffer(PATH_MAX + 1);
+    const ssize_t length = ::readlink("/proc/self/cwd", buffer.data(), buffer.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size() || buffer[0] != '/')
+        return "/";
+    std::string path(buffer.data(), static_cast<std::size_t>(length));
+    constexpr std::string_view removedMark = " (deleted)";
+    if (path.ends_with(removedMark))
+        path.resize(path.size() - removedMark.size());
+    return path;
 }
 
 } // namespace kirilon

@@ -1,5 +1,6 @@
 #include "directory.h"
 
+#include "in_out_error.h"
 #include "win_error_code.h"
 #include "win_wide_path.h"
 
@@ -28,6 +29,21 @@ std::string CurrentDirectory()
         }
         buffer.resize(length); // the size it needs, its terminating zero included
     }
+}
+
+// Windows keeps the current folder open without leave to delete it, so its
+// path stays good; only a failing GetCurrentDirectoryW leaves the system
+// drive's root.
+std::string CurrentDirectoryPathAsEntered()
+{
+    try {
+        return CurrentDirectory();
+    } catch (const EInOutError &) {
+    }
+    wchar_t windows[MAX_PATH] {};
+    if (::GetSystemWindowsDirectoryW(windows, MAX_PATH) >= 3 && windows[1] == L':')
+        return Utf8FromWide(std::wstring_view(windows, 3));
+    return "C:\\";
 }
 
 } // namespace kirilon

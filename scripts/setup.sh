@@ -8,10 +8,10 @@ packages=(
   g++ cmake make pkg-config
   qt6-base-dev libgl-dev
   googletest libgtest-dev
-  fonts-dejavu-core fonts-liberation
-  xvfb xauth xdotool x11-utils
+  fonts-dejavu-core fonts-liberation fonts-liberation2
+  xvfb xauth xdotool x11-utils openbox
   e2fsprogs util-linux
-  dpkg-dev file desktop-file-utils
+  dpkg-dev file desktop-file-utils lintian appstream
   clang libclang-rt-14-dev
 )
 if (($#)); then

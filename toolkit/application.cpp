@@ -1,12 +1,16 @@
 #include "application.h"
 
+#include "current_folder.h"
 #include "error_box.h"
 #include "event_dispatch.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 
+#include <new>
 #include <ranges>
+#include <utility>
 
 namespace kirilon {
 
@@ -14,11 +18,26 @@ TApplication Application;
 
 namespace {
 
-// The built-in icon MAINICON, from the program's resources.
+// The built-in icon MAINICON, from the program's resources, and the folder
+// that holds the same picture drawn at the desktop's other sizes.
 const QString applicationIconPath = QStringLiteral(":/icons/mainicon.ico");
+const QString iconFolder = QStringLiteral(":/icons");
+const QString scaledIconPattern = QStringLiteral("mainicon-*.png");
 
 // Names the windows' class (WM_CLASS) and the desktop entry they belong to.
 const QString desktopName = QStringLiteral("kirilon");
+
+// MAINICON with every other size the program carries, so that a title bar,
+// a task switcher or a screen of any density finds its size drawn and Qt
+// never scales the picture itself.
+QIcon ApplicationIcon()
+{
+    QIcon icon(applicationIconPath);
+    const QDir icons(iconFolder);
+    for (const QString &name : icons.entryList({scaledIconPattern}, QDir::Files))
+        icon.addFile(icons.filePath(name));
+    return icon;
+}
 
 } // namespace
 
@@ -47,8 +66,9 @@ void TApplication::Initialize(int &argc, char **argv)
     // Closing the main window ends the application through Terminate, and
     // closing any other window never does.
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(QIcon(applicationIconPath));
+    QApplication::setWindowIcon(ApplicationIcon());
     SetFailureHandler([this](std::exception_ptr failure) { ShowFailure(failure); });
+    startFailure_ = EnterReadableFolder();
 }
 
 int TApplication::Run()
@@ -56,6 +76,15 @@ int TApplication::Run()
     if (!mainForm_)
         return 0;
     mainForm_->show();
+    if (startFailure_) {
+        // Shown from the loop, so that the box has the main window to stand on.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [failure = std::exchange(startFailure_, nullptr)] {
+                DispatchEvent([failure] { std::rethrow_exception(failure); });
+            },
+            Qt::QueuedConnection);
+    }
     const int exitCode = QApplication::exec();
     DestroyForms();
     qtApplication_.reset();
@@ -70,7 +99,12 @@ void TApplication::Terminate()
 
 void TApplication::ShowException(const std::exception &failure)
 {
-    ShowErrorBox(title_, WithFullStop(QString::fromUtf8(failure.what())));
+    // The library's name for a failed allocation ("std::bad_alloc") tells a
+    // user nothing.
+    const QString text = dynamic_cast<const std::bad_alloc *>(&failure)
+                             ? QStringLiteral("Out of memory")
+                             : QString::fromUtf8(failure.what());
+    ShowErrorBox(title_, WithFullStop(text));
 }
 
 void TApplication::ShowFailure(std::exception_ptr failure)
@@ -88,7 +122,7 @@ void TApplication::Adopt(std::unique_ptr<TForm> window, std::function<void()> fo
 {
     if (!mainForm_) {
         mainForm_ = window.get();
-        mainForm_->setWindowIcon(QIcon(applicationIconPath));
+        mainForm_->setWindowIcon(ApplicationIcon());
     }
     forms_.push_back({std::move(window), std::move(forgetReference)});
 }

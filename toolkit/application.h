@@ -30,6 +30,9 @@ public:
     // uses the one that exists already (a test's); ties the windows to the
     // desktop entry "kirilon", sets the application icon and installs the
     // error box as the handler of failures that escape an event handler.
+    // A current directory that has gone or cannot be read is left for the
+    // nearest readable folder above it; Run shows that failure once the main
+    // window is up.
     void Initialize(int &argc, char **argv);
 
     // The application's name on the desktop and the caption of the error box;
@@ -60,7 +63,7 @@ public:
     void Terminate();
 
     // The error box for a failure: its message with the full stop added, the
-    // Title as caption.
+    // Title as caption; a failed allocation says "Out of memory.".
     void ShowException(const std::exception &failure);
 
 private:
@@ -78,6 +81,7 @@ private:
     QString title_;
     std::vector<TOwnedForm> forms_;
     TForm *mainForm_ = nullptr;
+    std::exception_ptr startFailure_;
 };
 
 extern TApplication Application;

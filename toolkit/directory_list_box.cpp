@@ -3,10 +3,12 @@
 #include "current_folder.h"
 #include "event_dispatch.h"
 #include "file_list_box.h"
+#include "folder_entries.h"
 #include "list_row_delegate.h"
 #include "mounted_drives.h"
+#include "platform_path.h"
+#include "shown_rows.h"
 
-#include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
@@ -15,14 +17,42 @@ namespace kirilon {
 
 namespace {
 
-constexpr int FolderRole = Qt::UserRole;
 constexpr int IndentStep = 8;
 
-// The folders between a drive root and a folder below it, from the top down:
-// "/media/usb" and "/media/usb/a/b" give "a", "b".
-QStringList FoldersBelow(const QString &root, const QString &folder)
+// The names of the folders between a drive root and a folder below it, from
+// the top down: "/media/usb" and "/media/usb/a/b" give "a", "b".
+std::vector<std::string> FoldersBelow(const std::string &root, const std::string &folder)
 {
-    return folder.mid(root.size()).split(u'/', Qt::SkipEmptyParts);
+    const char separator = PathSeparator();
+    std::vector<std::string> names;
+    std::size_t start = std::min(root.size(), folder.size());
+    while (start < folder.size()) {
+        std::size_t end = folder.find(separator, start);
+        if (end == std::string::npos)
+            end = folder.size();
+        if (end > start)
+            names.push_back(folder.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
+}
+
+std::string Below(const std::string &folder, const std::string &name)
+{
+    const char separator = PathSeparator();
+    return folder.ends_with(separator) ? folder + name : folder + separator + name;
+}
+
+// The subfolders of `folder` (and links to folders), without hidden ones, in
+// alphabetical order.
+std::vector<ShownRow> Subfolders(const std::string &folder)
+{
+    std::vector<ShownRow> rows;
+    for (FolderEntry &entry : ReadFolder(folder))
+        if (entry.kind == EntryKind::Folder && !entry.isHidden)
+            rows.emplace_back(std::move(entry.name));
+    SortAlphabetically(rows);
+    return rows;
 }
 
 } // namespace
@@ -33,7 +63,7 @@ TDirectoryListBox::TDirectoryListBox(QWidget *parent)
       rows_(new ListRowDelegate(16, IndentStep, this))
 {
     for (const DriveEntry &drive : MountedDrives())
-        driveRoots_ << drive.root;
+        driveRoots_.push_back(drive.root);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(rows_);
     setUniformItemSizes(true);
@@ -41,11 +71,20 @@ TDirectoryListBox::TDirectoryListBox(QWidget *parent)
     BuildRows();
 }
 
-void TDirectoryListBox::SetDirectory(const QString &folder)
+void TDirectoryListBox::SetDirectory(const std::string &folder)
 {
+    const std::string shown = directory_;
     ChangeCurrentFolder(folder);
     directory_ = CurrentFolder();
-    BuildRows();
+    try {
+        BuildRows();
+    } catch (...) {
+        // A folder that cannot be read: the rows still show the old one, and
+        // so does the current directory.
+        directory_ = shown;
+        ReturnToFolder(shown);
+        throw;
+    }
     if (fileList_)
         fileList_->SetDirectory(directory_);
     emit DirectoryChanged(directory_);
@@ -58,7 +97,7 @@ void TDirectoryListBox::SetFileList(TFileListBox *fileList)
         fileList_->SetDirectory(directory_);
 }
 
-void TDirectoryListBox::SetDriveRoots(const QStringList &roots)
+void TDirectoryListBox::SetDriveRoots(const std::vector<std::string> &roots)
 {
     // The drive selector hands over the drives this list already found for
     // itself: rebuilding the rows would read the folder again for nothing.
@@ -68,43 +107,59 @@ void TDirectoryListBox::SetDriveRoots(const QStringList &roots)
     BuildRows();
 }
 
-QString TDirectoryListBox::DriveRoot() const
+std::string TDirectoryListBox::DriveRoot() const
 {
     const int drive = DriveIndexHolding(driveRoots_, directory_);
-    return drive < 0 ? QStringLiteral("/") : driveRoots_[drive];
+    return drive < 0 ? std::string(1, PathSeparator()) : driveRoots_[drive];
 }
 
+std::string TDirectoryListBox::RowFolder(int row) const
+{
+    return row >= 0 && static_cast<std::size_t>(row) < folders_.size() ? folders_[row] : std::string();
+}
+
+// The folder is read before anything changes, so a failure leaves the rows
+// as they were. The icons are looked up once, not per row.
 void TDirectoryListBox::BuildRows()
 {
-    clear();
-    const QString root = DriveRoot();
-    AddRow(root, root, 0, true);
-    QString folder = root;
-    int level = 0;
-    for (const QString &name : FoldersBelow(root, directory_)) {
-        folder = QDir(folder).filePath(name);
-        AddRow(name, folder, ++level, true);
-    }
-    const int current = count() - 1;
-    const QDir shown(directory_);
-    for (const QString &name : shown.entryList(QDir::Dirs | QDir::NoDotAndDotDot,
-                                               QDir::Name | QDir::IgnoreCase))
-        AddRow(name, shown.filePath(name), level + 1, false);
-    setCurrentRow(current);
-}
+    const std::vector<ShownRow> subfolders = Subfolders(directory_);
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
 
-void TDirectoryListBox::AddRow(const QString &text, const QString &folder, int level, bool open)
-{
-    const auto picture = open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon;
-    auto *row = new QListWidgetItem(style()->standardIcon(picture), text, this);
-    row->setData(FolderRole, folder);
-    row->setData(ListRowDelegate::IndentRole, level);
+    std::vector<std::string> folders;
+    folders.reserve(subfolders.size() + 8);
+    std::vector<QListWidgetItem *> rows;
+    rows.reserve(subfolders.size() + 8);
+    const auto add = [&](const QString &text, std::string folder, int level, const QIcon &icon) {
+        auto *row = new QListWidgetItem(icon, text);
+        row->setData(ListRowDelegate::IndentRole, level);
+        rows.push_back(row);
+        folders.push_back(std::move(folder));
+    };
+
+    const std::string root = DriveRoot();
+    add(ShownRow(root).text, root, 0, open);
+    std::string folder = root;
+    int level = 0;
+    for (std::string &name : FoldersBelow(root, directory_)) {
+        folder = Below(folder, name);
+        add(ShownRow(std::move(name)).text, folder, ++level, open);
+    }
+    const int current = static_cast<int>(rows.size()) - 1;
+    for (const ShownRow &subfolder : subfolders)
+        add(subfolder.text, Below(directory_, subfolder.raw), level + 1, closed);
+
+    clear();
+    for (QListWidgetItem *row : rows)
+        addItem(row);
+    folders_ = std::move(folders);
+    setCurrentRow(current);
 }
 
 void TDirectoryListBox::OpenRow(int row)
 {
-    if (const QListWidgetItem *chosen = item(row))
-        SetDirectory(chosen->data(FolderRole).toString());
+    if (const std::string folder = RowFolder(row); !folder.empty())
+        SetDirectory(folder);
 }
 
 int TDirectoryListBox::ItemHeight() const
@@ -121,6 +176,8 @@ void TDirectoryListBox::SetItemHeight(int height)
 void TDirectoryListBox::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QListWidget::mouseDoubleClickEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
     const int row = indexAt(event->position().toPoint()).row();
     if (row >= 0)
         DispatchEvent([this, row] { OpenRow(row); });

@@ -2,7 +2,9 @@
 
 #include <QListWidget>
 #include <QString>
-#include <QStringList>
+
+#include <string>
+#include <vector>
 
 namespace kirilon {
 
@@ -11,8 +13,9 @@ class TFileListBox;
 
 // The folder tree around the current folder: the root of its drive, the
 // folders down to it, each one step further in, then its own subfolders.
-// A double click on a row, or Enter on the highlighted one, opens that folder
-// and hands it to the linked file list.
+// A double click of the left button on a row, or Enter on the highlighted
+// one, opens that folder and hands it to the linked file list. Rows show
+// folder names as ShownName has them; paths keep the file system's bytes.
 class TDirectoryListBox : public QListWidget {
     Q_OBJECT
 
@@ -21,8 +24,8 @@ public:
 
     // The folder shown. Setting it makes it the process's current directory
     // and rebuilds the rows around it; a failure leaves everything as it was.
-    QString Directory() const { return directory_; }
-    void SetDirectory(const QString &folder);
+    std::string Directory() const { return directory_; }
+    void SetDirectory(const std::string &folder);
 
     void SetFileList(TFileListBox *fileList);
     TFileListBox *FileList() const { return fileList_; }
@@ -30,14 +33,17 @@ public:
     // The roots of the drives; a folder's rows start at the longest root that
     // holds it. The linked drive selector sets them; until then they are the
     // mounted drives of the system.
-    void SetDriveRoots(const QStringList &roots);
+    void SetDriveRoots(const std::vector<std::string> &roots);
+
+    // The folder a row opens; empty for a row that is not there.
+    std::string RowFolder(int row) const;
 
     int ItemHeight() const;
     void SetItemHeight(int height);
 
 signals:
     // The folder shown has changed (opened by the user or set).
-    void DirectoryChanged(const QString &folder);
+    void DirectoryChanged(const std::string &folder);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -46,11 +52,12 @@ protected:
 private:
     void OpenRow(int row);
     void BuildRows();
-    void AddRow(const QString &text, const QString &folder, int level, bool open);
-    QString DriveRoot() const;
+    std::string DriveRoot() const;
 
-    QString directory_;
-    QStringList driveRoots_;
+    std::string directory_;
+    std::vector<std::string> driveRoots_;
+    // The folder each row opens, in row order.
+    std::vector<std::string> folders_;
     TFileListBox *fileList_ = nullptr;
     ListRowDelegate *rows_;
 };

@@ -1,8 +1,10 @@
 #include "drive_combo_box.h"
 
+#include "accessible_controls.h"
 #include "current_folder.h"
 #include "directory_list_box.h"
 #include "event_dispatch.h"
+#include "shown_rows.h"
 
 namespace kirilon {
 
@@ -10,7 +12,8 @@ namespace {
 
 QString Caption(const DriveEntry &drive)
 {
-    return drive.label.isEmpty() ? drive.root : drive.root + QStringLiteral("  [") + drive.label + u']';
+    const QString root = ShownRow(drive.root).text;
+    return drive.label.isEmpty() ? root : root + QStringLiteral("  [") + drive.label + u']';
 }
 
 } // namespace
@@ -18,6 +21,7 @@ QString Caption(const DriveEntry &drive)
 TDriveComboBox::TDriveComboBox(QWidget *parent) : QComboBox(parent)
 {
     setEditable(false);
+    InstallAccessibleControls();
     connect(this, &QComboBox::activated, this,
             [this](int index) { DispatchEvent([this, index] { Choose(index); }); });
     SetDrives(MountedDrives());
@@ -35,9 +39,9 @@ void TDriveComboBox::SetDrives(std::vector<DriveEntry> drives)
     Follow(CurrentFolderShown());
 }
 
-QString TDriveComboBox::Drive() const
+std::string TDriveComboBox::Drive() const
 {
-    return shown_ < 0 ? QString() : drives_[shown_].root;
+    return shown_ < 0 ? std::string() : drives_[shown_].root;
 }
 
 void TDriveComboBox::SetDirList(TDirectoryListBox *dirList)
@@ -52,21 +56,21 @@ void TDriveComboBox::SetDirList(TDirectoryListBox *dirList)
     Follow(CurrentFolderShown());
 }
 
-QString TDriveComboBox::CurrentFolderShown() const
+std::string TDriveComboBox::CurrentFolderShown() const
 {
     return dirList_ ? dirList_->Directory() : CurrentFolder();
 }
 
-QStringList TDriveComboBox::Roots() const
+std::vector<std::string> TDriveComboBox::Roots() const
 {
-    QStringList roots;
+    std::vector<std::string> roots;
     for (const DriveEntry &drive : drives_)
-        roots << drive.root;
+        roots.push_back(drive.root);
     return roots;
 }
 
 // Shows the drive of the folder now shown and remembers the folder for it.
-void TDriveComboBox::Follow(const QString &folder)
+void TDriveComboBox::Follow(const std::string &folder)
 {
     shown_ = DriveIndexHolding(Roots(), folder);
     if (shown_ >= 0)
@@ -78,21 +82,22 @@ void TDriveComboBox::Choose(int index)
 {
     if (index == shown_ || index < 0 || index >= static_cast<int>(drives_.size()))
         return;
-    const QString root = drives_[index].root;
-    const QString folder = folderOnDrive_.value(root, root);
+    const std::string root = drives_[index].root;
+    const auto remembered = folderOnDrive_.find(root);
+    const std::string folder = remembered == folderOnDrive_.end() ? root : remembered->second;
     try {
         GoTo(folder);
     } catch (...) {
         // The folder list stays where it was, and so does the drive shown. A
         // remembered folder that has gone is forgotten, so that choosing the
         // drive again tries its root rather than failing the same way for ever.
-        folderOnDrive_.remove(root);
+        folderOnDrive_.erase(root);
         setCurrentIndex(shown_);
         throw;
     }
 }
 
-void TDriveComboBox::GoTo(const QString &folder)
+void TDriveComboBox::GoTo(const std::string &folder)
 {
     if (dirList_) {
         dirList_->SetDirectory(folder);

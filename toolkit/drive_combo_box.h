@@ -3,9 +3,9 @@
 #include "mounted_drives.h"
 
 #include <QComboBox>
-#include <QHash>
-#include <QString>
 
+#include <map>
+#include <string>
 #include <vector>
 
 namespace kirilon {
@@ -26,20 +26,20 @@ public:
     const std::vector<DriveEntry> &Drives() const { return drives_; }
 
     // The root of the drive shown; empty when no drive holds the current folder.
-    QString Drive() const;
+    std::string Drive() const;
 
     void SetDirList(TDirectoryListBox *dirList);
     TDirectoryListBox *DirList() const { return dirList_; }
 
 private:
     void Choose(int index);
-    void GoTo(const QString &folder);
-    void Follow(const QString &folder);
-    QString CurrentFolderShown() const;
-    QStringList Roots() const;
+    void GoTo(const std::string &folder);
+    void Follow(const std::string &folder);
+    std::string CurrentFolderShown() const;
+    std::vector<std::string> Roots() const;
 
     std::vector<DriveEntry> drives_;
-    QHash<QString, QString> folderOnDrive_;
+    std::map<std::string, std::string> folderOnDrive_;
     int shown_ = -1;
     TDirectoryListBox *dirList_ = nullptr;
 };

@@ -2,34 +2,34 @@
 
 #include "current_folder.h"
 #include "event_dispatch.h"
+#include "folder_entries.h"
 #include "list_row_delegate.h"
+#include "name_mask.h"
+#include "platform_path.h"
+#include "shown_rows.h"
 
-#include <QDir>
+#include <QMouseEvent>
 
 namespace kirilon {
 
 namespace {
 
-// Patterns keep their DOS meaning: a pattern ending in ".*" also matches names
-// without any dot, so "*.*" lists every file and "REPORT.*" finds "REPORT".
-QStringList NameFilters(const QString &mask)
+// Regular files and links to them that the mask matches, by their shown
+// names; dot entries, folders, FIFOs, sockets, devices and dangling links
+// are left out.
+std::vector<ShownRow> MatchingFiles(const std::string &folder, const QString &mask)
 {
-    QStringList filters;
-    for (const QString &pattern : mask.split(u';', Qt::SkipEmptyParts)) {
-        filters << pattern;
-        if (pattern.endsWith(u".*"))
-            filters << pattern.chopped(2);
+    const NameMask patterns(mask.toStdString());
+    std::vector<ShownRow> rows;
+    for (FolderEntry &entry : ReadFolder(folder)) {
+        if (entry.kind != EntryKind::File || entry.isHidden)
+            continue;
+        ShownRow row(std::move(entry.name));
+        if (patterns.Matches(row.shownUtf8))
+            rows.push_back(std::move(row));
     }
-    return filters;
-}
-
-// Regular files and links to regular files; without QDir::Hidden and
-// QDir::System, Qt leaves out dot entries, fifos, sockets, devices and
-// dangling links. Qt's name filters ignore letter case.
-QStringList MatchingFiles(const QString &folder, const QString &mask)
-{
-    return QDir(folder).entryList(NameFilters(mask), QDir::Files,
-                                  QDir::Name | QDir::IgnoreCase);
+    SortAlphabetically(rows);
+    return rows;
 }
 
 } // namespace
@@ -52,7 +52,7 @@ void TFileListBox::SetMask(const QString &mask)
     Read(directory_, mask);
 }
 
-void TFileListBox::SetDirectory(const QString &folder)
+void TFileListBox::SetDirectory(const std::string &folder)
 {
     if (SameFolderName(folder, directory_))
         return;
@@ -62,24 +62,37 @@ void TFileListBox::SetDirectory(const QString &folder)
 
 // Everything that can fail comes before the list changes, so a failed read
 // leaves the folder, the mask and the entries shown as they were.
-void TFileListBox::Read(const QString &folder, const QString &mask)
+void TFileListBox::Read(const std::string &folder, const QString &mask)
 {
     ChangeCurrentFolder(folder);
-    const QStringList names = MatchingFiles(folder, mask);
+    std::vector<ShownRow> files;
+    try {
+        files = MatchingFiles(folder, mask);
+    } catch (...) {
+        ReturnToFolder(directory_);
+        throw;
+    }
+    const QStringList texts = ShownTexts(files);
+    std::vector<std::string> names = RawNames(std::move(files));
     clear();
-    addItems(names);
+    addItems(texts);
+    names_ = std::move(names);
     directory_ = folder;
     mask_ = mask;
     read_ = true;
 }
 
-QString TFileListBox::FileName() const
+std::string TFileListBox::FileName() const
 {
     const QList<QListWidgetItem *> selected = selectedItems();
     if (selected.isEmpty())
         return {};
-    const QString separator = directory_.endsWith(u'/') ? QString() : QStringLiteral("/");
-    return directory_ + separator + selected.first()->text();
+    const auto row = static_cast<std::size_t>(this->row(selected.first()));
+    if (row >= names_.size())
+        return {};
+    const char separator = PathSeparator();
+    return directory_.ends_with(separator) ? directory_ + names_[row]
+                                           : directory_ + separator + names_[row];
 }
 
 int TFileListBox::ItemHeight() const
@@ -103,7 +116,7 @@ void TFileListBox::showEvent(QShowEvent *event)
 void TFileListBox::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QListWidget::mouseDoubleClickEvent(event);
-    if (onDblClick_)
+    if (event->button() == Qt::LeftButton && onDblClick_)
         DispatchEvent(onDblClick_);
 }
 

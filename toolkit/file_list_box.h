@@ -2,9 +2,10 @@
 
 #include <QListWidget>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace kirilon {
 
@@ -13,27 +14,33 @@ class ListRowDelegate;
 // The list of the files in one folder that match a set of name patterns.
 // It lists regular files (and links to them) only, never folders, hidden
 // entries or the special files of the system, in alphabetical order, and
-// leaves none selected each time it reads the folder.
+// leaves none selected each time it reads the folder. Each row shows its
+// file's name as ShownName has it and keeps the name's own bytes, which
+// FileName hands on.
 class TFileListBox : public QListWidget {
 public:
     explicit TFileListBox(QWidget *parent = nullptr);
 
-    // Name patterns separated by ";" ("*.prn;*.txt"), matched regardless of
-    // letter case. A different value (letter case counts) reads the folder again.
+    // Name patterns separated by ";" ("*.prn;*.txt"), matched against the
+    // shown names regardless of letter case. A different value (letter case
+    // counts) reads the folder again.
     QString Mask() const { return mask_; }
     void SetMask(const QString &mask);
 
-    // The folder listed. Setting another folder makes it the process's current
-    // directory, takes that directory's full path and reads it.
-    QString Directory() const { return directory_; }
-    void SetDirectory(const QString &folder);
+    // The folder listed, as the file system's bytes. Setting another folder
+    // makes it the process's current directory, takes that directory's full
+    // path and reads it.
+    std::string Directory() const { return directory_; }
+    void SetDirectory(const std::string &folder);
 
-    // The full path of the selected file; empty with none selected.
-    QString FileName() const;
+    // The full path of the selected file, in the file system's bytes; empty
+    // with none selected.
+    std::string FileName() const;
 
     int ItemHeight() const;
     void SetItemHeight(int height);
 
+    // Raised by a double click of the left button.
     void SetOnDblClick(std::function<void()> handler) { onDblClick_ = std::move(handler); }
 
 protected:
@@ -41,10 +48,12 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    void Read(const QString &folder, const QString &mask);
+    void Read(const std::string &folder, const QString &mask);
 
     QString mask_;
-    QString directory_;
+    std::string directory_;
+    // The name bytes of each row, in row order.
+    std::vector<std::string> names_;
     bool read_ = false;
     std::function<void()> onDblClick_;
     ListRowDelegate *rows_;

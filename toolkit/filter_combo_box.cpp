@@ -1,5 +1,6 @@
 #include "filter_combo_box.h"
 
+#include "accessible_controls.h"
 #include "event_dispatch.h"
 #include "file_list_box.h"
 
@@ -16,6 +17,7 @@ constexpr int MaskRole = Qt::UserRole;
 TFilterComboBox::TFilterComboBox(QWidget *parent) : QComboBox(parent)
 {
     setEditable(false);
+    InstallAccessibleControls();
     connect(this, &QComboBox::activated, this,
             [this](int index) { DispatchEvent([this, index] { Choose(index); }); });
 }

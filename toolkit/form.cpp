@@ -6,12 +6,15 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace kirilon {
 
@@ -91,6 +94,7 @@ int TForm::ShowModal()
 {
     if (isVisible())
         hide(); // modality only takes effect when a window is shown
+    StandOnMainWindow();
     const TActiveWindowKeeper keeper;
     modalResult_ = mrNone;
     setWindowModality(Qt::ApplicationModal);
@@ -108,6 +112,20 @@ int TForm::ShowModal()
     return modalResult_;
 }
 
+// Qt makes a window whose parent is another window transient for it when it
+// creates the native window; the parent does not own it (the application
+// object does, and destroys it before the main window). Qt's offscreen
+// platform has no window manager to tell, and there a transient window is
+// never activated, so the window stays on its own.
+void TForm::StandOnMainWindow()
+{
+    TForm *owner = Application.MainForm();
+    if (!owner || owner == this || parentWidget() == owner
+        || QGuiApplication::platformName() == u"offscreen")
+        return;
+    setParent(owner, windowFlags());
+}
+
 void TForm::SetModalResult(int result)
 {
     modalResult_ = result;
@@ -120,8 +138,11 @@ void TForm::setVisible(bool visible)
     if (visible && !placed_) {
         CentreOnScreen();
         placed_ = true;
+        frameToCentre_ = true;
     }
     QWidget::setVisible(visible);
+    if (!visible)
+        frameToCentre_ = false;
 }
 
 void TForm::showEvent(QShowEvent *event)
@@ -157,13 +178,27 @@ void TForm::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+void TForm::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    // The window manager reports the frame when it has put it round the
+    // window: the first placement then centres the frame instead.
+    if (frameToCentre_ && frameGeometry().size() != size()) {
+        frameToCentre_ = false;
+        CentreOnScreen();
+    }
+}
+
+// Before the window is shown, its frame is not known yet and the frame's size
+// is taken as the window's own; moveEvent corrects that once it is known.
 void TForm::CentreOnScreen()
 {
     const QScreen *display = screen();
     if (!display)
         return;
     const QRect available = display->availableGeometry();
-    move(available.center() - QPoint(width() / 2, height() / 2));
+    const QSize frame = frameGeometry().size();
+    move(available.center() - QPoint(frame.width() / 2, frame.height() / 2));
 }
 
 void TForm::FitScrollRangeToControls()

@@ -41,8 +41,8 @@ struct TFormDeclaration {
 // The base of every window: a top-level widget, hidden until shown, whose
 // controls sit at fixed positions on its client area. When the window is
 // smaller than the area its controls take, scroll bars appear; nothing
-// stretches. The window is centred on the screen the first time it is shown
-// and afterwards stands where it was last.
+// stretches. The window's frame, title bar included, is centred on the screen
+// the first time it is shown; afterwards the window stands where it was last.
 //
 // A window is built by BuildForm (form_layout.h) from its declared layout.
 class TForm : public QWidget {
@@ -59,6 +59,8 @@ public:
     // Shows the window modal for the whole application and returns when it
     // is closed: mrOk or another result a button set, mrCancel when the
     // window was closed otherwise. The window is hidden again, not destroyed.
+    // It stands on the main window (WM_TRANSIENT_FOR), so window managers keep
+    // it with the main window and give it no minimise box of its own.
     int ShowModal();
 
     int ModalResult() const { return modalResult_; }
@@ -77,9 +79,11 @@ protected:
     // the application; closing a modal one ends its modal showing.
     void closeEvent(QCloseEvent *event) final;
     void keyPressEvent(QKeyEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void CentreOnScreen();
+    void StandOnMainWindow();
     void FitScrollRangeToControls();
     void FocusFirstTabStop();
     bool PressDefaultButton();
@@ -91,6 +95,9 @@ private:
     QEventLoop *modalLoop_ = nullptr;
     int modalResult_ = mrNone;
     bool placed_ = false;
+    // Until the window manager has put its frame round the window, the first
+    // placement centred the client area only; it is redone for the frame once.
+    bool frameToCentre_ = false;
 };
 
 } // namespace kirilon

@@ -134,6 +134,13 @@ public:
         return std::move(*this);
     }
 
+    // The name a screen reader gives a control whose caption does not say
+    // what it is: a list, a selector, a bar, a picture.
+    TControlDeclaration AccessibleName(const QString &name) &&
+    {
+        return std::move(*this).Apply([name](TControl &control) { control.setAccessibleName(name); });
+    }
+
     // A font of its own instead of the window's.
     TControlDeclaration Font(const TFontDeclaration &font) &&
     {

@@ -1,5 +1,7 @@
 #include "image.h"
 
+#include "accessible_controls.h"
+
 #include <QPainter>
 
 namespace kirilon {
@@ -7,6 +9,7 @@ namespace kirilon {
 TImage::TImage(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
+    InstallAccessibleControls();
 }
 
 void TImage::SetPicture(const QPixmap &picture)

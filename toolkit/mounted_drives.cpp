@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QStorageInfo>
@@ -37,6 +38,13 @@ bool Holds(const QString &root, const QString &folder)
     return folder.startsWith(prefix);
 }
 
+bool Holds(const std::string &root, const std::string &folder)
+{
+    if (root == folder)
+        return true;
+    return folder.starts_with(root.ends_with('/') ? root : root + '/');
+}
+
 QString LabelOf(const QStorageInfo &volume)
 {
     if (IsNetworkShare(volume.fileSystemType()))
@@ -70,17 +78,17 @@ std::vector<DriveEntry> MountedDrives()
             || !IsBrowsableMount(root, volume.fileSystemType(), QFileInfo(root).isDir()))
             continue;
         seen.insert(root);
-        drives.push_back({root, LabelOf(volume)});
+        drives.push_back({QFile::encodeName(root).toStdString(), LabelOf(volume)});
     }
     std::sort(drives.begin(), drives.end(),
               [](const DriveEntry &a, const DriveEntry &b) { return a.root < b.root; });
     return drives;
 }
 
-int DriveIndexHolding(const QStringList &roots, const QString &folder)
+int DriveIndexHolding(const std::vector<std::string> &roots, const std::string &folder)
 {
     int best = -1;
-    for (int i = 0; i < roots.size(); ++i) {
+    for (int i = 0; i < static_cast<int>(roots.size()); ++i) {
         if (Holds(roots[i], folder) && (best < 0 || roots[i].size() > roots[best].size()))
             best = i;
     }

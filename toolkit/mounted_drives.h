@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
+#include <string>
 #include <vector>
 
 class QByteArray;
@@ -11,9 +11,9 @@ namespace kirilon {
 
 // A drive of the drive selector: on a system without drive letters, a mounted
 // file system that a person browses, named by its mount path and its volume
-// label or network share.
+// label or network share. The root is a path in the file system's bytes.
 struct DriveEntry {
-    QString root;
+    std::string root;
     QString label;
 };
 
@@ -28,6 +28,6 @@ bool IsBrowsableMount(const QString &root, const QByteArray &fileSystemType, boo
 
 // The index of the root that holds the folder, the longest that does;
 // -1 when none does. "/media/usb" holds "/media/usb/a", not "/media/usb2".
-int DriveIndexHolding(const QStringList &roots, const QString &folder);
+int DriveIndexHolding(const std::vector<std::string> &roots, const std::string &folder);
 
 } // namespace kirilon

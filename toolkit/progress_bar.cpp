@@ -1,5 +1,8 @@
 #include "progress_bar.h"
 
+#include "accessible_controls.h"
+
+#include <QAccessible>
 #include <QPainter>
 #include <qdrawutil.h>
 
@@ -28,6 +31,7 @@ std::int64_t CeilDiv(Wide dividend, std::int64_t divisor)
 TProgressBar::TProgressBar(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
+    InstallAccessibleControls();
     Fit(0);
 }
 
@@ -39,15 +43,30 @@ QSize TProgressBar::sizeHint() const
 void TProgressBar::SetMax(std::int64_t max)
 {
     max_ = std::max<std::int64_t>(max, 0);
-    Show(position_);
+    // A new range changes what the position means, even where the fill stays.
+    if (!Show(position_))
+        AnnounceValue();
 }
 
-void TProgressBar::Show(std::int64_t position)
+bool TProgressBar::Show(std::int64_t position)
 {
     const int before = filled_;
     Fit(position);
-    if (filled_ != before)
-        repaint();
+    if (filled_ == before)
+        return false;
+    repaint();
+    AnnounceValue();
+    return true;
+}
+
+// A screen reader hears of the position as the blocks change, as a sighted
+// user sees it, not at every byte; with none listening nothing is sent.
+void TProgressBar::AnnounceValue()
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleValueChangeEvent change(this, QVariant::fromValue<qint64>(position_));
+    QAccessible::updateAccessibility(&change);
 }
 
 // Takes the position (held inside the range) and works out which positions

@@ -10,7 +10,8 @@ namespace kirilon {
 // A run moves it once per byte while it holds the user-interface thread, so
 // every change of the filled part is painted at once, without the message
 // loop, and a new position that leaves the filled part as it is costs no more
-// than a comparison.
+// than a comparison. Screen readers see it as a progress bar with its range
+// and position (accessible_controls.h).
 class TProgressBar : public QWidget {
 public:
     explicit TProgressBar(QWidget *parent = nullptr);
@@ -47,7 +48,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void Show(std::int64_t position);
+    // Takes the position and paints the bar if its fill has changed; true then.
+    bool Show(std::int64_t position);
+    void AnnounceValue();
     void Fit(std::int64_t position);
     int FilledBlocks(std::int64_t position) const;
     std::int64_t FirstPositionFilling(int blocks) const;

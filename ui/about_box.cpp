@@ -24,6 +24,12 @@ TControlDeclaration<TAboutBox, TLabel> CommentLine(TLabel *TAboutBox::*member, c
     return Control(member, name, {16, top, 150, 13}).Parent(&TAboutBox::Panel1).Caption(text);
 }
 
+// The release's number, from the project's version, and its date.
+QString VersionLine()
+{
+    return u"Версия "_s + QStringLiteral(KIRILON_VERSION) + u"  от 17 февраля 1999 г."_s;
+}
+
 } // namespace
 
 TAboutBox::TAboutBox(QWidget *parent) : TForm(parent)
@@ -39,13 +45,15 @@ TAboutBox::TAboutBox(QWidget *parent) : TForm(parent)
                 .Font({u"MS Sans Serif"_s, 13, TFontStyle::Bold, QColor(128, 0, 0)}),
             Control(&TAboutBox::Version, u"Version"_s, {104, 32, 0, 13})
                 .Parent(&TAboutBox::Panel1)
-                .Caption(u"Версия 1.0  от 17 февраля 1999 г."_s),
+                .Caption(VersionLine()),
             Control(&TAboutBox::Image1, u"Image1"_s, {16, 16, 33, 33})
                 .Parent(&TAboutBox::Panel1)
-                .Set(&TImage::SetPicture, QPixmap(u":/icons/mainicon.ico"_s)),
+                .Set(&TImage::SetPicture, QPixmap(u":/icons/mainicon.ico"_s))
+                .AccessibleName(u"Значок программы"_s),
             Control(&TAboutBox::Image2, u"Image2"_s, {184, 64, 129, 209})
                 .Parent(&TAboutBox::Panel1)
-                .Set(&TImage::SetPicture, QPixmap(u":/pictures/about.png"_s)),
+                .Set(&TImage::SetPicture, QPixmap(u":/pictures/about.png"_s))
+                .AccessibleName(u"Отчёт DOS (866), перекодированный в Windows (1251)"_s),
             Control(&TAboutBox::Bevel1, u"Bevel1"_s, {177, 58, 143, 222})
                 .Parent(&TAboutBox::Panel1),
             CommentLine(&TAboutBox::Comments1, u"Comments1"_s, 72, u"Перекодирует текстовые"_s),

@@ -16,8 +16,6 @@
 #include "progress_bar_receiver.h"
 #include "run_restorer.h"
 
-#include <QFile>
-
 namespace kirilon {
 
 using namespace Qt::Literals::StringLiterals;
@@ -32,6 +30,7 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
         .Controls = {
             Control(&TForm1::ProgressBar1, u"ProgressBar1"_s, {8, 240, 209, 16})
                 .Set(&TProgressBar::SetMax, std::int64_t{100})
+                .AccessibleName(u"Ход выполнения"_s)
                 .TabOrder(0)
                 .TabStop(false),
             Control(&TForm1::Label1, u"Label1"_s, {8, 224, 206, 13})
@@ -42,18 +41,22 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
                 .On(&TButton::OnClick, &TForm1::Button1Click),
             Control(&TForm1::DriveComboBox1, u"DriveComboBox1"_s, {8, 168, 145, 19})
                 .TabOrder(2)
+                .AccessibleName(u"Диск"_s)
                 .Link(&TDriveComboBox::SetDirList, &TForm1::DirectoryListBox1),
             Control(&TForm1::FilterComboBox1, u"FilterComboBox1"_s, {168, 168, 153, 21})
                 .TabOrder(3)
+                .AccessibleName(u"Тип файлов"_s)
                 .Set(&TFilterComboBox::SetFilter,
                      u"Файлы отчетов (*.prn)|*.prn|Текстовые файлы (*.*)|*.*|All files (*.*)|*.*"_s)
                 .Link(&TFilterComboBox::SetFileList, &TForm1::FileListBox1),
             Control(&TForm1::DirectoryListBox1, u"DirectoryListBox1"_s, {8, 8, 145, 153})
                 .TabOrder(4)
+                .AccessibleName(u"Папки"_s)
                 .Set(&TDirectoryListBox::SetItemHeight, 16)
                 .Link(&TDirectoryListBox::SetFileList, &TForm1::FileListBox1),
             Control(&TForm1::FileListBox1, u"FileListBox1"_s, {168, 40, 153, 121})
                 .TabOrder(5)
+                .AccessibleName(u"Файлы"_s)
                 .Set(&TFileListBox::SetMask, u"*.prn"_s)
                 .Set(&TFileListBox::SetItemHeight, 13)
                 .On(&TFileListBox::SetOnDblClick, &TForm1::btGoClick),
@@ -80,8 +83,8 @@ void TForm1::Button1Click()
 
 void TForm1::btGoClick()
 {
-    const QString source = FileListBox1->FileName();
-    if (source.isEmpty())
+    const std::string source = FileListBox1->FileName();
+    if (source.empty())
         return;
     // Declared first so that it ends last: the window is restored before the
     // input queued during the run is dropped, and both happen before a
@@ -89,7 +92,7 @@ void TForm1::btGoClick()
     const InputDiscardScope dropInputOfTheRun;
     const TRunRestorer restoreAfterRun(*btGo, *ProgressBar1);
     TProgressBarReceiver progress(*ProgressBar1);
-    ConvertFile(QFile::encodeName(source).toStdString(), CheckBox1->Checked(), progress);
+    ConvertFile(source, CheckBox1->Checked(), progress);
 }
 
 void TForm1::btAboutClick()

@@ -1,11 +1,14 @@
 // Draws Kirilon's built-in pictures and writes them below a folder:
 //   kirilon_picture_generator <folder>
-// gives <folder>/icons/mainicon.ico, <folder>/icons/mainicon.png and
-// <folder>/pictures/about.png. The same program always writes the same bytes.
+// gives <folder>/icons/mainicon.ico, <folder>/icons/mainicon.png (32 x 32),
+// <folder>/icons/mainicon-N.png for the other sizes of the desktop's icon
+// theme and <folder>/pictures/about.png. The same program always writes the
+// same bytes.
 
 #include "about_picture.h"
 #include "ico_file.h"
 #include "main_icon.h"
+#include "nearest_neighbour.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -54,6 +57,9 @@ int main(int argc, char *argv[])
         const QImage icon = kirilon::drawMainIcon();
         writeBytes(root.filePath("icons/mainicon.ico"), kirilon::encodeIco16(icon));
         writePng(root.filePath("icons/mainicon.png"), icon);
+        for (const int size : kirilon::kMainIconScaledSizes)
+            writePng(root.filePath(QString("icons/mainicon-%1.png").arg(size)),
+                     kirilon::scaledNearestNeighbour(icon, size));
         writePng(root.filePath("pictures/about.png"), kirilon::drawAboutPicture());
     } catch (const std::exception &failure) {
         std::fprintf(stderr, "kirilon_picture_generator: %s\n", failure.what());

@@ -19,6 +19,13 @@ namespace {
 constexpr auto kIconPath = ":/icons/mainicon.ico";
 constexpr auto kIconPngPath = ":/icons/mainicon.png";
 constexpr auto kAboutPath = ":/pictures/about.png";
+// The sizes of the desktop's icon theme besides the icon's own 32.
+constexpr std::array kScaledIconSizes = {16, 24, 48, 64, 128, 256};
+
+QString scaledIconPath(int size)
+{
+    return QString(":/icons/mainicon-%1.png").arg(size);
+}
 
 // The standard 16-colour palette of Windows icons, in index order.
 constexpr std::array<QRgb, 16> kVgaPalette = {
@@ -103,6 +110,10 @@ private slots:
     void icoFileHoldsOneFourBitImage();
     void iconPngIsTheSamePicture();
     void aboutPictureIsOpaqueRgb();
+    void scaledIconsCopyTheIconPixelForPixel_data();
+    void scaledIconsCopyTheIconPixelForPixel();
+    void scaledIconsAtMultiplesAreBlocksOfEachPixel_data();
+    void scaledIconsAtMultiplesAreBlocksOfEachPixel();
 
     void generatorRedrawsTheCommittedFiles_data();
     void generatorRedrawsTheCommittedFiles();
@@ -190,11 +201,53 @@ void ResourcesTest::aboutPictureIsOpaqueRgb()
     QCOMPARE(u8At(png, 25), 2);
 }
 
+void ResourcesTest::scaledIconsCopyTheIconPixelForPixel_data()
+{
+    QTest::addColumn<int>("size");
+    for (const int size : kScaledIconSizes)
+        QTest::addRow("%d px", size) << size;
+}
+
+// Each pixel is the icon's pixel under its top-left corner, never a blend:
+// the sizes the desktop shows keep the 16 colours and the hard mask.
+void ResourcesTest::scaledIconsCopyTheIconPixelForPixel()
+{
+    QFETCH(int, size);
+    const QImage icon = QImage(kIconPngPath).convertToFormat(QImage::Format_ARGB32);
+    const QImage scaled = QImage(scaledIconPath(size)).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(scaled.size(), QSize(size, size));
+    QCOMPARE(censusOf(scaled).partial, 0);
+    QVERIFY(censusOf(scaled).opaqueColours.size() <= 16);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            QVERIFY2(scaled.pixel(x, y) == icon.pixel(x * 32 / size, y * 32 / size),
+                     qPrintable(QString("pixel %1, %2").arg(x).arg(y)));
+}
+
+void ResourcesTest::scaledIconsAtMultiplesAreBlocksOfEachPixel_data()
+{
+    QTest::addColumn<int>("size");
+    for (const int size : kScaledIconSizes)
+        if (size % 32 == 0)
+            QTest::addRow("%d px", size) << size;
+}
+
+// The same pictures as Qt's own unsmoothed scaling draws them.
+void ResourcesTest::scaledIconsAtMultiplesAreBlocksOfEachPixel()
+{
+    QFETCH(int, size);
+    const QImage icon = QImage(kIconPngPath).convertToFormat(QImage::Format_ARGB32);
+    const QImage scaled = QImage(scaledIconPath(size)).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(scaled, icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+}
+
 void ResourcesTest::generatorRedrawsTheCommittedFiles_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addRow("icon") << "icons/mainicon.ico";
     QTest::addRow("icon as png") << "icons/mainicon.png";
+    for (const int size : kScaledIconSizes)
+        QTest::addRow("icon at %d px", size) << QString("icons/mainicon-%1.png").arg(size);
     QTest::addRow("about picture") << "pictures/about.png";
 }
 

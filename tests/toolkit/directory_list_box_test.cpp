@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace kirilon;
@@ -21,9 +22,9 @@ private:
     TDirectoryListBox *dirs_ = nullptr;
     TFileListBox *files_ = nullptr;
 
-    QString Drive(const QString &relative = {}) const
+    std::string Drive(const std::string &relative = {}) const
     {
-        return folder_->Path(relative.isEmpty() ? "drive" : "drive/" + relative);
+        return folder_->Path(relative.empty() ? "drive" : "drive/" + relative);
     }
 
     // Each row as its indentation and text: "2 beta".
@@ -86,7 +87,7 @@ private slots:
     void rowsRunFromTheDriveRootToTheSubfolders()
     {
         QCOMPARE(dirs_->Directory(), Drive("alpha/beta"));
-        QCOMPARE(Rows(), QStringList({"0 " + Drive(), "1 alpha", "2 beta", "3 delta", "3 Gamma"}));
+        QCOMPARE(Rows(), QStringList({"0 " + Shown(Drive()), "1 alpha", "2 beta", "3 delta", "3 Gamma"}));
         QCOMPARE(Highlighted(), QString("beta"));
         QCOMPARE(dirs_->visualItemRect(dirs_->item(0)).height(), 16);
     }
@@ -94,48 +95,48 @@ private slots:
     void theRootRowIsTheLongestDriveRootHoldingTheFolder()
     {
         dirs_->SetDriveRoots({folder_->Path(), Drive("alpha"), Drive("alpha/b")});
-        QCOMPARE(Rows(), QStringList({"0 " + Drive("alpha"), "1 beta", "2 delta", "2 Gamma"}));
+        QCOMPARE(Rows(), QStringList({"0 " + Shown(Drive("alpha")), "1 beta", "2 delta", "2 Gamma"}));
         dirs_->SetDriveRoots({Drive("elsewhere")});
         QCOMPARE(Rows().first(), QString("0 /"));
-        QCOMPARE(Rows().size(), Drive("alpha/beta").count(u'/') + 3);
+        QCOMPARE(Rows().size(), std::ranges::count(Drive("alpha/beta"), '/') + 3);
     }
 
     void doubleClickOpensARowAndTheFileListFollows_data()
     {
         QTest::addColumn<QString>("row");
-        QTest::addColumn<QString>("opened");
+        QTest::addColumn<std::string>("opened");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QStringList>("files");
-        QTest::addRow("subfolder") << "Gamma" << "alpha/beta/Gamma"
+        QTest::addRow("subfolder") << "Gamma" << std::string("alpha/beta/Gamma")
                                    << QStringList{"1 alpha", "2 beta", "3 Gamma"}
                                    << QStringList{"in-gamma.prn"};
-        QTest::addRow("folder above") << "alpha" << "alpha"
+        QTest::addRow("folder above") << "alpha" << std::string("alpha")
                                       << QStringList{"1 alpha", "2 beta"}
                                       << QStringList{"in-alpha.prn"};
-        QTest::addRow("drive root") << "(root)" << ""
+        QTest::addRow("drive root") << "(root)" << std::string()
                                     << QStringList{"1 alpha", "1 Zeta"} << QStringList{};
-        QTest::addRow("the folder shown") << "beta" << "alpha/beta"
+        QTest::addRow("the folder shown") << "beta" << std::string("alpha/beta")
                                           << QStringList{"1 alpha", "2 beta", "3 delta", "3 Gamma"}
                                           << QStringList{"file.prn"};
     }
     void doubleClickOpensARowAndTheFileListFollows()
     {
         QFETCH(QString, row);
-        QFETCH(QString, opened);
+        QFETCH(std::string, opened);
         QFETCH(QStringList, rows);
         QFETCH(QStringList, files);
         QSignalSpy changes(dirs_, &TDirectoryListBox::DirectoryChanged);
 
-        DoubleClick(row == "(root)" ? Drive() : row);
+        DoubleClick(row == "(root)" ? Shown(Drive()) : row);
 
         QCOMPARE(dirs_->Directory(), Drive(opened));
         QCOMPARE(CurrentFolder(), Drive(opened));
-        QCOMPARE(Rows(), QStringList{"0 " + Drive()} + rows);
-        QCOMPARE(Highlighted(), opened.isEmpty() ? Drive() : QFileInfo(Drive(opened)).fileName());
+        QCOMPARE(Rows(), QStringList{"0 " + Shown(Drive())} + rows);
+        QCOMPARE(Highlighted(), opened.empty() ? Shown(Drive()) : QFileInfo(Shown(Drive(opened))).fileName());
         QCOMPARE(files_->Directory(), Drive(opened));
         QCOMPARE(RowTexts(*files_), files);
         QCOMPARE(changes.size(), 1);
-        QCOMPARE(changes.first().first().toString(), Drive(opened));
+        QCOMPARE(changes.first().first().value<std::string>(), Drive(opened));
     }
 
     void enterOpensTheHighlightedRow()
@@ -164,7 +165,7 @@ private slots:
         QCOMPARE(failures.Codes(), std::vector<int>{2});
         QCOMPARE(dirs_->Directory(), Drive("alpha/beta"));
         QCOMPARE(CurrentFolder(), Drive("alpha/beta"));
-        QCOMPARE(Rows(), QStringList({"0 " + Drive(), "1 alpha", "2 beta", "3 delta", "3 Gamma"}));
+        QCOMPARE(Rows(), QStringList({"0 " + Shown(Drive()), "1 alpha", "2 beta", "3 delta", "3 Gamma"}));
         QCOMPARE(files_->Directory(), Drive("alpha/beta"));
         QCOMPARE(files_->FileName(), Drive("alpha/beta/file.prn"));
     }

@@ -35,14 +35,15 @@ private:
         QTRY_VERIFY(!popup->isVisible());
     }
 
-    void ExpectShown(const QString &folder, const QString &drive)
+    void ExpectShown(const std::string &folder, const std::string &drive)
     {
         QCOMPARE(dirs_->Directory(), folder);
         QCOMPARE(files_->Directory(), folder);
         QCOMPARE(CurrentFolder(), folder);
         QCOMPARE(drives_->Drive(), drive);
-        QCOMPARE(drives_->currentText(), QFileInfo(drive).fileName() == "A"
-                                             ? drive + "  [ALPHA]" : drive);
+        const QString driveText = QString::fromStdString(drive);
+        QCOMPARE(drives_->currentText(), QFileInfo(driveText).fileName() == "A"
+                                             ? driveText + "  [ALPHA]" : driveText);
     }
 
 private slots:
@@ -79,18 +80,18 @@ private slots:
     void offersTheDrivesWithoutTypingAndShowsTheCurrentOne()
     {
         QCOMPARE(drives_->count(), 2);
-        QCOMPARE(drives_->itemText(0), folder_->Path("A") + "  [ALPHA]");
-        QCOMPARE(drives_->itemText(1), folder_->Path("B"));
+        QCOMPARE(drives_->itemText(0), QString::fromStdString(folder_->Path("A")) + "  [ALPHA]");
+        QCOMPARE(drives_->itemText(1), QString::fromStdString(folder_->Path("B")));
         QVERIFY(!drives_->isEditable());
         ExpectShown(folder_->Path("A"), folder_->Path("A"));
-        QCOMPARE(dirs_->item(0)->text(), folder_->Path("A"));
+        QCOMPARE(dirs_->item(0)->text(), QString::fromStdString(folder_->Path("A")));
     }
 
     void eachDriveKeepsItsFolder()
     {
         Choose(1);
         ExpectShown(folder_->Path("B"), folder_->Path("B"));
-        QCOMPARE(dirs_->item(0)->text(), folder_->Path("B"));
+        QCOMPARE(dirs_->item(0)->text(), QString::fromStdString(folder_->Path("B")));
         dirs_->SetDirectory(folder_->Path("B/deep"));
 
         Choose(0);
@@ -125,21 +126,21 @@ private slots:
         QCOMPARE(drives_->Drive(), folder_->Path("B"));
         QCOMPARE(drives_->currentIndex(), 1);
         dirs_->SetDirectory(folder_->Path());
-        QCOMPARE(drives_->Drive(), QString());
+        QCOMPARE(drives_->Drive(), std::string());
         QCOMPARE(drives_->currentIndex(), -1);
     }
 
     void aVanishedFolderOrDriveFailsAndBothListsStay_data()
     {
-        QTest::addColumn<QString>("removed");
-        QTest::addColumn<QString>("shownOnRetry");
-        QTest::addRow("the drive's folder") << "B/deep" << "B";
-        QTest::addRow("the whole drive") << "B" << "A/inner";
+        QTest::addColumn<std::string>("removed");
+        QTest::addColumn<std::string>("shownOnRetry");
+        QTest::addRow("the drive's folder") << std::string("B/deep") << std::string("B");
+        QTest::addRow("the whole drive") << std::string("B") << std::string("A/inner");
     }
     void aVanishedFolderOrDriveFailsAndBothListsStay()
     {
-        QFETCH(QString, removed);
-        QFETCH(QString, shownOnRetry);
+        QFETCH(std::string, removed);
+        QFETCH(std::string, shownOnRetry);
         FailureRecorder failures;
         dirs_->SetDirectory(folder_->Path("B/deep"));
         dirs_->SetDirectory(folder_->Path("A/inner"));
@@ -162,22 +163,23 @@ private slots:
 
     void theDriveOfAFolderIsTheLongestRootHoldingIt_data()
     {
-        QTest::addColumn<QStringList>("roots");
-        QTest::addColumn<QString>("folder");
+        using Roots = std::vector<std::string>;
+        QTest::addColumn<Roots>("roots");
+        QTest::addColumn<std::string>("folder");
         QTest::addColumn<int>("drive");
-        const QStringList roots{"/", "/media/usb", "/media/usb/inner"};
-        QTest::addRow("root itself") << roots << "/" << 0;
-        QTest::addRow("below the root") << roots << "/home/user" << 0;
-        QTest::addRow("a mount path") << roots << "/media/usb" << 1;
-        QTest::addRow("below a mount") << roots << "/media/usb/docs" << 1;
-        QTest::addRow("a name that only begins alike") << roots << "/media/usb2/x" << 0;
-        QTest::addRow("a mount inside a mount") << roots << "/media/usb/inner/x" << 2;
-        QTest::addRow("held by none") << QStringList{"/media/usb"} << "/home" << -1;
+        const Roots roots{"/", "/media/usb", "/media/usb/inner"};
+        QTest::addRow("root itself") << roots << std::string("/") << 0;
+        QTest::addRow("below the root") << roots << std::string("/home/user") << 0;
+        QTest::addRow("a mount path") << roots << std::string("/media/usb") << 1;
+        QTest::addRow("below a mount") << roots << std::string("/media/usb/docs") << 1;
+        QTest::addRow("a name that only begins alike") << roots << std::string("/media/usb2/x") << 0;
+        QTest::addRow("a mount inside a mount") << roots << std::string("/media/usb/inner/x") << 2;
+        QTest::addRow("held by none") << Roots{"/media/usb"} << std::string("/home") << -1;
     }
     void theDriveOfAFolderIsTheLongestRootHoldingIt()
     {
-        QFETCH(QStringList, roots);
-        QFETCH(QString, folder);
+        QFETCH(std::vector<std::string>, roots);
+        QFETCH(std::string, folder);
         QFETCH(int, drive);
         QCOMPARE(DriveIndexHolding(roots, folder), drive);
     }
@@ -218,7 +220,7 @@ private slots:
     {
         const std::vector<DriveEntry> drives = MountedDrives();
         QVERIFY(!drives.empty());
-        QCOMPARE(drives.front().root, QString("/"));
+        QCOMPARE(drives.front().root, std::string("/"));
         for (std::size_t i = 1; i < drives.size(); ++i)
             QVERIFY(drives[i - 1].root < drives[i].root);
     }

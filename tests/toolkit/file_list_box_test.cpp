@@ -114,7 +114,7 @@ private slots:
     void fileNameIsTheSelectedEntrysPath()
     {
         list_->show();
-        QCOMPARE(list_->FileName(), QString());
+        QCOMPARE(list_->FileName(), std::string());
         Click(3);
         QCOMPARE(list_->FileName(), folder_->Path("REPORT.PRN"));
         QTest::keyClick(list_.get(), Qt::Key_Up);
@@ -130,26 +130,26 @@ private slots:
         const QString name = QFileInfo(inRoot.fileName()).fileName();
         list_->show();
         list_->SetDirectory("/");
-        QCOMPARE(list_->Directory(), QString("/"));
+        QCOMPARE(list_->Directory(), std::string("/"));
         const auto found = list_->findItems(name, Qt::MatchExactly);
         QCOMPARE(found.size(), 1);
         found.first()->setSelected(true);
-        QCOMPARE(list_->FileName(), "/" + name);
+        QCOMPARE(list_->FileName(), "/" + name.toStdString());
     }
 
     void directoryIsComparedAsAFileName_data()
     {
-        QTest::addColumn<QString>("folder");
-        QTest::addColumn<QString>("listed");
-        QTest::addRow("same folder") << "data" << "data";
-        QTest::addRow("with a trailing separator") << "data/" << "data";
-        QTest::addRow("through a dot") << "data/." << "data";
-        QTest::addRow("another letter case is another folder") << "DATA" << "DATA";
+        QTest::addColumn<std::string>("folder");
+        QTest::addColumn<std::string>("listed");
+        QTest::addRow("same folder") << std::string("data") << std::string("data");
+        QTest::addRow("with a trailing separator") << std::string("data/") << std::string("data");
+        QTest::addRow("through a dot") << std::string("data/.") << std::string("data");
+        QTest::addRow("another letter case is another folder") << std::string("DATA") << std::string("DATA");
     }
     void directoryIsComparedAsAFileName()
     {
-        QFETCH(QString, folder);
-        QFETCH(QString, listed);
+        QFETCH(std::string, folder);
+        QFETCH(std::string, listed);
         folder_->Folder("data");
         folder_->File("data/lower.prn");
         folder_->Folder("DATA");
@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(CurrentFolder(), folder_->Path("real"));
         QCOMPARE(list_->Directory(), folder_->Path("real"));
         QCOMPARE(RowTexts(*list_), QStringList{"inside.prn"});
-        QCOMPARE(list_->FileName(), QString());
+        QCOMPARE(list_->FileName(), std::string());
     }
 
     void aMissingFolderFailsAndChangesNothing()
@@ -211,7 +211,7 @@ private slots:
 
     void doubleClickRunsTheHandlerOnTheSelectedEntry()
     {
-        QString converted;
+        std::string converted;
         list_->SetOnDblClick([&] { converted = list_->FileName(); });
         list_->show();
         const QRect rect = list_->visualItemRect(list_->item(1));

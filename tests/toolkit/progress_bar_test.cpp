@@ -1,5 +1,6 @@
 #include "progress_bar.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QTest>
 
@@ -161,6 +162,41 @@ private slots:
         QCOMPARE(BlocksDrawn(), 0);
         bar_->SetPosition(max);
         QCOMPARE(BlocksDrawn(), all);
+    }
+
+    // What a screen reader finds: a progress bar, its range, and its position
+    // held inside the range as the bar holds it.
+    void screenReadersSeeAProgressBarWithItsValue_data()
+    {
+        QTest::addColumn<qint64>("max");
+        QTest::addColumn<qint64>("position");
+        QTest::addColumn<qint64>("held");
+        QTest::addColumn<QString>("spoken");
+        QTest::addRow("at the start") << qint64(100) << qint64(0) << qint64(0) << "0%";
+        QTest::addRow("inside") << qint64(1000) << qint64(255) << qint64(255) << "25%";
+        QTest::addRow("beyond the end") << qint64(100) << qint64(101) << qint64(100) << "100%";
+        QTest::addRow("empty range") << qint64(0) << qint64(1) << qint64(0) << "0%";
+        QTest::addRow("beyond 32 bits") << qint64(6000000000) << qint64(3000000000)
+                                        << qint64(3000000000) << "50%";
+        QTest::addRow("largest count") << Largest << Largest / 2 + 1 << Largest / 2 + 1 << "50%";
+    }
+    void screenReadersSeeAProgressBarWithItsValue()
+    {
+        QFETCH(qint64, max);
+        QFETCH(qint64, position);
+        QFETCH(qint64, held);
+        QFETCH(QString, spoken);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(bar_.get());
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::ProgressBar);
+        QAccessibleValueInterface *value = accessible->valueInterface();
+        QVERIFY(value);
+        bar_->SetMax(max);
+        bar_->SetPosition(position);
+        QCOMPARE(value->currentValue().toLongLong(), held);
+        QCOMPARE(value->minimumValue().toLongLong(), 0);
+        QCOMPARE(value->maximumValue().toLongLong(), std::max<qint64>(max, 0));
+        QCOMPARE(accessible->text(QAccessible::Value), spoken);
     }
 
     void anEmptyRangeNeverPaints()

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <new>
 #include <vector>
 
 using namespace kirilon;
@@ -142,6 +143,17 @@ private slots:
         }
         QCOMPARE(activeAfterBox, (std::vector<bool>{true, true}));
         QCOMPARE(restOfHandlerRuns, 0); // read before Run destroyed the window
+    }
+
+    void aFailedAllocationSaysOutOfMemory()
+    {
+        QString text;
+        AnswerNextMessageBox([&](QMessageBox &box) {
+            text = box.text();
+            box.button(QMessageBox::Ok)->click();
+        });
+        DispatchEvent([] { throw std::bad_alloc(); });
+        QCOMPARE(text, u"Out of memory."_s);
     }
 
     void errorBoxCaptionIsTheCurrentTitle()

@@ -5,10 +5,12 @@
 #include "application.h"
 #include "button.h"
 #include "image.h"
+#include "label.h"
 #include "main_form.h"
 #include "panel.h"
 #include "qt_test_main.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QScreen>
 #include <QTest>
@@ -155,6 +157,28 @@ private slots:
         QCOMPARE(pressesWhileOpen, 0);
         QVERIFY(activeAgain);
         QCOMPARE(presses, 1);
+    }
+
+    // The number comes from the build's version; the line reads as released.
+    void versionLineReadsAsReleased()
+    {
+        QCOMPARE(AboutBox->Version->Caption(), u"Версия 1.0  от 17 февраля 1999 г."_s);
+        QCOMPARE(AboutBox->Version->pos(), QPoint(104, 32));
+    }
+
+    // A screen reader finds both pictures as graphics and says what they show.
+    void screenReadersHearWhatThePicturesShow()
+    {
+        const std::pair<TImage *, QString> pictures[] = {
+            {AboutBox->Image1, u"Значок программы"_s},
+            {AboutBox->Image2, u"Отчёт DOS (866), перекодированный в Windows (1251)"_s},
+        };
+        for (const auto &[picture, spoken] : pictures) {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(picture);
+            QVERIFY(accessible);
+            QCOMPARE(accessible->role(), QAccessible::Graphic);
+            QCOMPARE(accessible->text(QAccessible::Name), spoken);
+        }
     }
 
     void iconShowsThePanelThroughItsTransparentPixels()

@@ -17,6 +17,7 @@
 #include "test_folder.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -99,9 +100,9 @@ private:
     std::vector<BarPaint> paints_;
 };
 
-QByteArray Contents(const QString &path)
+QByteArray Contents(const std::string &path)
 {
-    QFile file(path);
+    QFile file(QFile::decodeName(path.c_str()));
     if (!file.open(QIODevice::ReadOnly))
         return "(missing)";
     return file.readAll();
@@ -246,6 +247,39 @@ private slots:
         }
     }
 
+    // What a screen reader says of each control: the lists, selectors and the
+    // bar by their declared names, the buttons and the check box by caption.
+    void screenReadersHearWhatEachControlIs_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("spoken");
+        QTest::addColumn<int>("role");
+        QTest::addRow("DirectoryListBox1") << u"DirectoryListBox1"_s << u"Папки"_s << int(QAccessible::List);
+        QTest::addRow("FileListBox1") << u"FileListBox1"_s << u"Файлы"_s << int(QAccessible::List);
+        QTest::addRow("DriveComboBox1") << u"DriveComboBox1"_s << u"Диск"_s << int(QAccessible::ComboBox);
+        QTest::addRow("FilterComboBox1") << u"FilterComboBox1"_s << u"Тип файлов"_s << int(QAccessible::ComboBox);
+        QTest::addRow("ProgressBar1")
+            << u"ProgressBar1"_s << u"Ход выполнения"_s << int(QAccessible::ProgressBar);
+        QTest::addRow("btGo") << u"btGo"_s << u"Конвертировать в ANSI"_s << int(QAccessible::Button);
+        QTest::addRow("Button1") << u"Button1"_s << u"Выход"_s << int(QAccessible::Button);
+        QTest::addRow("btAbout") << u"btAbout"_s << u"О программе"_s << int(QAccessible::Button);
+        QTest::addRow("CheckBox1")
+            << u"CheckBox1"_s << u"Не выводить более 1 \"пробела\""_s << int(QAccessible::CheckBox);
+    }
+
+    void screenReadersHearWhatEachControlIs()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, spoken);
+        QFETCH(int, role);
+        auto *control = Form1->findChild<QWidget *>(name);
+        QVERIFY(control);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), spoken);
+        QCOMPARE(int(accessible->role()), role);
+    }
+
     void windowAndStartStateAsDeclared()
     {
         QCOMPARE(Form1->windowTitle(), u"Конвертация текстовых файлов в ANSI "_s);
@@ -278,12 +312,12 @@ private slots:
         QCOMPARE(Form1->FilterComboBox1->FileList(), Form1->FileListBox1);
         QCOMPARE(Form1->DirectoryListBox1->Directory(), folder_->Path());
         QCOMPARE(Form1->DirectoryListBox1->ItemHeight(), 16);
-        QCOMPARE(RowTexts(*Form1->DirectoryListBox1), QStringList({folder_->Path(), u"sub"_s}));
+        QCOMPARE(RowTexts(*Form1->DirectoryListBox1), QStringList({Shown(folder_->Path()), u"sub"_s}));
         QCOMPARE(Form1->FileListBox1->Directory(), folder_->Path());
         QCOMPARE(Form1->FileListBox1->Mask(), u"*.prn"_s);
         QCOMPARE(Form1->FileListBox1->ItemHeight(), 13);
         QCOMPARE(RowTexts(*Form1->FileListBox1), QStringList({u"REPORT.PRN"_s, u"second.prn"_s}));
-        QCOMPARE(Form1->FileListBox1->FileName(), QString());
+        QCOMPARE(Form1->FileListBox1->FileName(), std::string());
     }
 
     // Nothing stretches or moves; a window smaller than its controls scrolls.
@@ -379,7 +413,7 @@ private slots:
         ClickFile(u"REPORT.PRN"_s);
         Form1->btGo->setFocus();
         QTest::keyClick(Form1->btGo, Qt::Key(key));
-        QCOMPARE(Contents(folder_->Path(u"REPORT_c.PRN"_s)), reportCollapsed);
+        QCOMPARE(Contents(folder_->Path("REPORT_c.PRN")), reportCollapsed);
         QCOMPARE(QApplication::focusWidget(), Form1->btGo);
     }
 
@@ -411,7 +445,7 @@ private slots:
         if (!collapseSpaces)
             QTest::mouseClick(Form1->CheckBox1, Qt::LeftButton);
         QCOMPARE(Form1->CheckBox1->Checked(), collapseSpaces);
-        const QString output = folder_->Path(u"REPORT_c.PRN"_s);
+        const std::string output = folder_->Path("REPORT_c.PRN");
 
         switch (start) {
         case Start::Button:
@@ -424,17 +458,17 @@ private slots:
         case Start::AltAccelerator:
             ClickFile(u"REPORT.PRN"_s);
             Type(Form1->FileListBox1, u'к', Qt::AltModifier);
-            QTRY_VERIFY(QFile::exists(output));
+            QTRY_VERIFY(QFile::exists(Shown(output)));
             break;
         }
 
         QCOMPARE(Contents(output), expected);
-        QCOMPARE(Contents(folder_->Path(u"REPORT.PRN"_s)), report);
+        QCOMPARE(Contents(folder_->Path("REPORT.PRN")), report);
         QVERIFY(Form1->btGo->Enabled());
         QCOMPARE(Form1->ProgressBar1->Max(), std::int64_t{report.size()});
         QCOMPARE(Form1->ProgressBar1->Position(), std::int64_t{0});
         QCOMPARE(RowTexts(*Form1->FileListBox1), QStringList({u"REPORT.PRN"_s, u"second.prn"_s}));
-        QCOMPARE(Form1->FileListBox1->FileName(), folder_->Path(u"REPORT.PRN"_s));
+        QCOMPARE(Form1->FileListBox1->FileName(), folder_->Path("REPORT.PRN"));
         QCOMPARE(Form1->DirectoryListBox1->Directory(), folder_->Path());
         QCOMPARE(Form1->FilterComboBox1->currentIndex(), 0);
         QCOMPARE(QApplication::focusWidget(), Form1->findChild<QWidget *>(focusAfter));
@@ -459,15 +493,15 @@ private slots:
             QCOMPARE(Form1->FileListBox1->Mask(), u"*.*"_s);
         } else if (before == u"folder"_s) {
             DoubleClickFolder(u"sub"_s);
-            QCOMPARE(Form1->FileListBox1->Directory(), folder_->Path(u"sub"_s));
-            DoubleClickFolder(folder_->Path());
+            QCOMPARE(Form1->FileListBox1->Directory(), folder_->Path("sub"));
+            DoubleClickFolder(Shown(folder_->Path()));
         }
-        QCOMPARE(Form1->FileListBox1->FileName(), QString());
-        const QStringList entries = QDir(folder_->Path()).entryList(QDir::Files);
+        QCOMPARE(Form1->FileListBox1->FileName(), std::string());
+        const QStringList entries = QDir(Shown(folder_->Path())).entryList(QDir::Files);
 
         QTest::mouseClick(Form1->btGo, Qt::LeftButton);
         QTest::qWait(20);
-        QCOMPARE(QDir(folder_->Path()).entryList(QDir::Files), entries);
+        QCOMPARE(QDir(Shown(folder_->Path())).entryList(QDir::Files), entries);
         QCOMPARE(Form1->ProgressBar1->Max(), std::int64_t{100});
         QVERIFY(Form1->btGo->Enabled());
     }
@@ -485,7 +519,7 @@ private slots:
     void barFollowsTheRun()
     {
         QFETCH(int, size);
-        folder_->File(u"sized.prn"_s, QByteArray(size, 'a'));
+        folder_->File("sized.prn", QByteArray(size, 'a'));
         Form1->FilterComboBox1->setFocus();
         QTest::keyClick(Form1->FilterComboBox1, Qt::Key_Down); // reads the new file in
         ClickFile(u"sized.prn"_s);
@@ -493,7 +527,7 @@ private slots:
         const BarPaintSpy spy(*Form1->ProgressBar1);
         QTest::mouseClick(Form1->btGo, Qt::LeftButton);
 
-        QCOMPARE(Contents(folder_->Path(u"sized_c.prn"_s)).size(), size);
+        QCOMPARE(Contents(folder_->Path("sized_c.prn")).size(), size);
         QCOMPARE(Form1->ProgressBar1->Max(), std::int64_t{size});
         QCOMPARE(Form1->ProgressBar1->Position(), std::int64_t{0});
         QVERIFY(Form1->btGo->Enabled());
@@ -521,7 +555,7 @@ private slots:
         Form1->FilterComboBox1->setFocus();
         QTest::keyClick(Form1->FilterComboBox1, Qt::Key_Down);
         ClickFile(u"REPORT.PRN"_s);
-        QVERIFY(QFile::remove(folder_->Path(u"REPORT.PRN"_s)));
+        QVERIFY(QFile::remove(Shown(folder_->Path("REPORT.PRN"))));
         const QStringList rows = RowTexts(*Form1->FileListBox1);
 
         QTest::mouseClick(Form1->btGo, Qt::LeftButton);
@@ -534,7 +568,7 @@ private slots:
         QVERIFY(shown[0].convertEnabled);
         QCOMPARE(shown[0].barPosition, std::int64_t{0});
 
-        QVERIFY(!QFile::exists(folder_->Path(u"REPORT_c.PRN"_s)));
+        QVERIFY(!QFile::exists(Shown(folder_->Path("REPORT_c.PRN"))));
         QVERIFY(Form1->btGo->Enabled());
         QCOMPARE(Form1->ProgressBar1->Position(), std::int64_t{0});
         QCOMPARE(Form1->DirectoryListBox1->Directory(), folder_->Path());
@@ -542,12 +576,12 @@ private slots:
         QCOMPARE(Form1->FilterComboBox1->currentIndex(), 1);
         QCOMPARE(Form1->FileListBox1->Mask(), u"*.*"_s);
         QCOMPARE(RowTexts(*Form1->FileListBox1), rows);
-        QCOMPARE(Form1->FileListBox1->FileName(), folder_->Path(u"REPORT.PRN"_s));
+        QCOMPARE(Form1->FileListBox1->FileName(), folder_->Path("REPORT.PRN"));
         QTRY_COMPARE(QApplication::activeWindow(), Form1);
 
         ClickFile(u"second.prn"_s);
         QTest::mouseClick(Form1->btGo, Qt::LeftButton);
-        QCOMPARE(Contents(folder_->Path(u"second_c.prn"_s)), "\xC0\xC1\xC2 \xE0"_ba);
+        QCOMPARE(Contents(folder_->Path("second_c.prn")), "\xC0\xC1\xC2 \xE0"_ba);
     }
 
     void vanishedFolderShowsTheErrorBoxAndBothListsStay_data()
@@ -564,7 +598,7 @@ private slots:
         QFETCH(QString, step);
         const QStringList folderRows = RowTexts(*Form1->DirectoryListBox1);
         const QStringList fileRows = RowTexts(*Form1->FileListBox1);
-        folder_->RemoveFolder(removed);
+        folder_->RemoveFolder(removed.toStdString());
 
         if (step == u"filter"_s) {
             Form1->FilterComboBox1->setFocus();
@@ -589,7 +623,7 @@ private slots:
     // holds the thread are dropped: no second run, the program goes on.
     void inputDuringARunIsDiscarded()
     {
-        const QString output = folder_->Path(u"REPORT_c.PRN"_s);
+        const std::string output = folder_->Path("REPORT_c.PRN");
         bool checkedAfterwards = false;
         bool reached = false;
         QTimer::singleShot(0, Form1, [&] {
@@ -610,7 +644,7 @@ private slots:
             click(Form1->CheckBox1);
 
             QTest::mouseClick(Form1->btGo, Qt::LeftButton); // the run, queued input and all
-            QVERIFY(QFile::remove(output));
+            QVERIFY(QFile::remove(Shown(output)));
             QTimer::singleShot(200, Form1, [&] {
                 reached = true;
                 checkedAfterwards = Form1->CheckBox1->Checked();
@@ -621,7 +655,7 @@ private slots:
         QCOMPARE(Application.Run(), 0);
         QVERIFY2(reached, "input queued during the run ended the program");
         QVERIFY(checkedAfterwards);
-        QVERIFY2(!QFile::exists(output), "input queued during the run started a second run");
+        QVERIFY2(!QFile::exists(Shown(output)), "input queued during the run started a second run");
     }
 };
 

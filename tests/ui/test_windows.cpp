@@ -6,6 +6,8 @@
 #include "main_form.h"
 #include "qt_test_main.h"
 
+#include <QIcon>
+#include <QImage>
 #include <QTest>
 #include <QTimer>
 
@@ -49,6 +51,22 @@ private slots:
         QVERIFY(Form1->windowFlags() & Qt::WindowMaximizeButtonHint);
         QCOMPARE(Form1->Button1->geometry(), QRect(232, 232, 89, 25));
         QCOMPARE(Form1->Button1->Caption(), u"&Выход"_s);
+    }
+
+    // The application's and the main window's icon: MAINICON at 32 px and
+    // the same picture drawn at each size of the desktop's icon theme.
+    void windowIconHoldsEverySizeOfTheIcon()
+    {
+        const QImage mainIcon = QImage(u":/icons/mainicon.ico"_s).convertToFormat(QImage::Format_ARGB32);
+        for (const QIcon &icon : {QApplication::windowIcon(), Form1->windowIcon()}) {
+            const QList<QSize> sizes = icon.availableSizes();
+            for (const int size : {16, 24, 32, 48, 64, 128, 256})
+                QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+            QCOMPARE(icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32), mainIcon);
+            const QImage large = icon.pixmap(QSize(256, 256)).toImage();
+            QCOMPARE(large.size(), QSize(256, 256));
+            QCOMPARE(large.pixelColor(7, 7), mainIcon.pixelColor(0, 0));
+        }
     }
 
     void aboutBoxAsDeclared()
