@@ -8,9 +8,10 @@ packages=(
   g++ cmake make pkg-config
   qt6-base-dev libgl-dev
   googletest libgtest-dev
+  libcli11-dev
   fonts-dejavu-core fonts-liberation fonts-liberation2
   xvfb xauth xdotool x11-utils openbox
-  e2fsprogs util-linux
+  e2fsprogs util-linux bsdutils
   dpkg-dev file desktop-file-utils lintian appstream
   clang libclang-rt-14-dev
 )

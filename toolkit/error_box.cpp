@@ -2,6 +2,7 @@
 
 #include "active_window_keeper.h"
 #include "application.h"
+#include "full_stop.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -11,10 +12,10 @@ namespace kirilon {
 
 QString WithFullStop(const QString &message)
 {
-    constexpr char16_t fullStop = u'.';
-    if (message.isEmpty() || message.back().unicode() <= fullStop)
+    // The rule is the library's, so the command line finishes texts alike.
+    if (!NeedsFullStop(message.toUtf8().toStdString()))
         return message;
-    return message + QChar(fullStop);
+    return message + QChar(u'.');
 }
 
 void ShowErrorBox(const QString &caption, const QString &text)

@@ -1,0 +1,178 @@
+// kirilon-convert as whole processes, side by side in one run:
+//  - one large report: the command beside the library's own run with the
+//    counting receiver, and the filter beside both;
+//  - an archive of 2,000 reports of 4 to 400 KiB in 20 folders: the command
+//    with its default jobs and with one, beside find running iconv -c (lossy,
+//    for scale) and the tr pipeline that gives the same bytes, once per file.
+// The single file takes 11 rounds: a run is short, and the machine is shared.
+// Usage: kirilon_bench_cli [folder] [MiB]
+
+#include "bench_receivers.h"
+#include "convert_file.h"
+#include "output_name.h"
+#include "report_generator.h"
+#include "rounds.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <stdexcept>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Starts `program` and waits for it to end: a whole process.
+void Spawn(const std::vector<std::string> &arguments)
+{
+    std::vector<char *> argv;
+    for (const std::string &argument : arguments)
+        argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        throw std::runtime_error("cannot start " + arguments.front());
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("failed: " + arguments.back());
+}
+
+// The same through /bin/sh, for redirections and pipelines.
+void Shell(const std::string &command)
+{
+    Spawn({"/bin/sh", "-c", command});
+}
+
+std::string Quoted(const std::string &text)
+{
+    return "'" + text + "'"; // the bench's own paths hold no quote
+}
+
+std::string ContentOf(const std::string &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The 66 letters from code page 866 to 1251 for tr, then tr -s for the runs of spaces.
+const std::string TrLetters = R"(tr '\200-\257\340-\361' '\300-\377\250\270')";
+
+void CompareOneFile(const std::string &program, const std::string &folder, double mebibytes)
+{
+    const std::string source = folder + "/kirilon_bench_cli_report.prn";
+    const std::string output = kirilon::MakeOutputName(source);
+    const auto bytes = static_cast<std::int64_t>(mebibytes * (1 << 20));
+    kirilon::bench::WriteReport(source, bytes);
+    CountingReceiver counting;
+    std::vector<Contestant> contestants = {
+        {"library, counting receiver", [&] { kirilon::ConvertFile(source, true, counting); }, {}},
+        {"kirilon-convert -q FILE (process)", [&] { Spawn({program, "-q", source}); }, {}},
+        {"kirilon-convert - < FILE > OUT (process)",
+         [&] { Shell(Quoted(program) + " - < " + Quoted(source) + " > " + Quoted(output)); }, {}},
+    };
+    // Each run starts on a quiet disk: the write-back a run's close started
+    // would otherwise slow down whichever contestant comes next.
+    RunInterleaved(contestants, 11, [&] {
+        fs::remove(output);
+        ::sync();
+    });
+    fs::remove(output);
+    fs::remove(source);
+    std::printf("one %.0f MiB report in %s, 11 interleaved rounds:\n", mebibytes, folder.c_str());
+    PrintTable(contestants, static_cast<double>(bytes), "library");
+    // Only the command has run as a child so far: the file run and the filter, whatever the size.
+    rusage children {};
+    ::getrusage(RUSAGE_CHILDREN, &children);
+    std::printf("  peak memory of a kirilon-convert process: %ld KiB\n", children.ru_maxrss);
+}
+
+// 2,000 files of 4 to 400 KiB, always the same ones, in 20 folders.
+std::int64_t WriteArchive(const std::string &archive)
+{
+    std::int64_t total = 0;
+    std::uint32_t seed = 12345;
+    for (int folder = 0; folder < 20; ++folder) {
+        const std::string path = archive + "/dept" + std::to_string(folder);
+        fs::create_directories(path);
+        for (int file = 0; file < 100; ++file) {
+            seed = seed * 1103515245 + 12345;
+            const std::int64_t size = (4 + (seed >> 8) % 397) * 1024;
+            kirilon::bench::WriteReport(path + "/R" + std::to_string(file) + ".prn", size);
+            total += size;
+        }
+    }
+    return total;
+}
+
+void RemoveOutputs(const std::string &archive)
+{
+    std::vector<fs::path> outputs;
+    for (const auto &entry : fs::recursive_directory_iterator(archive)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find("_c.") != std::string::npos || name.ends_with(".out"))
+            outputs.push_back(entry.path());
+    }
+    for (const fs::path &output : outputs)
+        fs::remove(output);
+}
+
+void CompareArchive(const std::string &program, const std::string &folder)
+{
+    const std::string archive = folder + "/kirilon_bench_cli_archive";
+    fs::remove_all(archive);
+    const std::int64_t bytes = WriteArchive(archive);
+    const std::string perFile = "find " + Quoted(archive) + " -name '*.prn' -exec sh -c 'for f; do ";
+    std::vector<Contestant> contestants = {
+        {"kirilon-convert -r (default jobs)", [&] { Spawn({program, "-q", "-r", archive}); }, {}},
+        {"kirilon-convert -r -j 1", [&] { Spawn({program, "-q", "-j", "1", "-r", archive}); }, {}},
+        {"find -exec iconv -c (per file)",
+         [&] { Shell(perFile + "iconv -c -f CP866 -t CP1251 \"$f\" > \"$f.out\"; done' sh {} +"); }, {}},
+        {"find -exec tr | tr -s (per file)",
+         [&] { Shell("LC_ALL=C " + perFile + TrLetters + " < \"$f\" | tr -s \" \" > \"$f.out\"; done' sh {} +"); }, {}},
+    };
+    RunInterleaved(contestants, 5, [&] {
+        RemoveOutputs(archive);
+        ::sync();
+    });
+
+    // The tr pipeline's bytes are the command's.
+    const std::string sample = archive + "/dept3/R7.prn";
+    Spawn({program, "-q", sample});
+    Shell("LC_ALL=C " + TrLetters + " < " + Quoted(sample) + " | tr -s ' ' > " + Quoted(sample + ".out"));
+    const bool same = ContentOf(kirilon::MakeOutputName(sample)) == ContentOf(sample + ".out");
+    fs::remove_all(archive);
+
+    std::printf("2000 reports of 4 to 400 KiB in 20 folders (%.0f MB), 5 interleaved rounds:\n",
+                static_cast<double>(bytes) / 1e6);
+    PrintTable(contestants, static_cast<double>(bytes), "-r");
+    std::printf("  (ratios are times to the first line's; the tr pipeline's output is %s)\n",
+                same ? "the same bytes" : "DIFFERENT");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const std::string folder = argc > 1 ? argv[1] : (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+    const double mebibytes = argc > 2 ? std::atof(argv[2]) : 256;
+    const std::string program = (fs::path(argv[0]).parent_path() / "kirilon-convert").string();
+    try {
+        CompareOneFile(program, folder, mebibytes);
+        CompareArchive(program, folder);
+    } catch (const std::exception &failure) {
+        std::fprintf(stderr, "kirilon_bench_cli: %s\n", failure.what());
+        return 1;
+    }
+    return 0;
+}

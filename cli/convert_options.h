@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kirilon::cli {
+
+// What the command line asks for.
+struct ConvertOptions {
+    std::vector<std::string> paths;   // as given; "-" alone is the filter
+    bool recursive = false;
+    std::string mask = "*.prn";
+    bool keepSpaces = false;
+    unsigned jobs = 1;
+    bool quiet = false;
+
+    bool IsFilter() const { return paths.size() == 1 && paths.front() == "-"; }
+};
+
+// The options, or the exit status when the command line has been answered
+// already: 0 after --help or --version, the usage status after a usage error
+// (reported on standard error with a short usage line).
+struct ParsedCommandLine {
+    ConvertOptions options;
+    std::optional<int> exitStatus;
+};
+
+ParsedCommandLine ParseCommandLine(int argc, const char *const *argv);
+
+// A usage error found after parsing (a folder named without -r): the message,
+// then the short usage line, on standard error.
+void ReportUsageError(const std::string &message);
+
+} // namespace kirilon::cli

@@ -1,0 +1,126 @@
+#include "file_run.h"
+
+#include "console.h"
+#include "convert_file.h"
+#include "exit_status.h"
+#include "file_walk.h"
+#include "filter_mode.h"
+#include "full_stop.h"
+#include "job_queue.h"
+#include "output_name.h"
+#include "platform_console.h"
+#include "progress_line.h"
+#include "run_summary.h"
+
+#include <atomic>
+#include <optional>
+
+namespace kirilon::cli {
+
+namespace {
+
+// Adds each block's bytes to the progress counts: one relaxed addition per
+// block, so the run keeps its speed.
+class BytesCounter final : public ConvertProgress {
+public:
+    explicit BytesCounter(std::atomic<std::int64_t> &bytesDone) : bytesDone_(bytesDone) {}
+    void Start(std::int64_t) override {}
+    void Advance() override { AdvanceBy(1); }
+    void AdvanceBy(std::size_t count) noexcept
+    {
+        bytesDone_.fetch_add(static_cast<std::int64_t>(count), std::memory_order_relaxed);
+    }
+
+private:
+    std::atomic<std::int64_t> &bytesDone_;
+};
+
+JobOutcome RunJob(const FileJob &job, bool collapseSpaces, ProgressCounts &counts)
+{
+    switch (job.kind) {
+    case FileJob::Kind::Skip: return {JobOutcome::Kind::Skipped, {}};
+    case FileJob::Kind::Failed: return {JobOutcome::Kind::Failed, job.failure};
+    case FileJob::Kind::Convert: break;
+    }
+    try {
+        BytesCounter counter(counts.bytesDone);
+        ConvertFile(job.path, collapseSpaces, counter);
+        return {JobOutcome::Kind::Converted, {}};
+    } catch (const EInOutError &failure) {
+        return {JobOutcome::Kind::Failed, failure.what()};
+    }
+}
+
+std::string FailureLine(const std::string &path, const std::string &failure)
+{
+    return path + ": " + WithFullStop(failure);
+}
+
+// Only a person watching a terminal wants the progress line; a log file does not.
+bool ShowsProgress(const ConvertOptions &options)
+{
+    return !options.quiet && IsTerminal(StandardStream::Error);
+}
+
+} // namespace
+
+int ConvertFiles(const ConvertOptions &options)
+{
+    std::vector<FileJob> jobs;
+    try {
+        jobs = CollectJobs(options.paths, {options.recursive, options.mask});
+    } catch (const UsageError &failure) {
+        ReportUsageError(failure.what());
+        return ExitStatus::UsageError;
+    }
+    KeepRunningOnClosedPipe();
+
+    ProgressCounts counts;
+    counts.filesTotal = static_cast<std::int64_t>(jobs.size());
+    for (const FileJob &job : jobs)
+        counts.bytesTotal += job.size;
+    Console console;
+    RunSummary summary;
+    {
+        std::optional<ProgressLine> progress;
+        if (ShowsProgress(options))
+            progress.emplace(console, counts);
+        const bool collapseSpaces = !options.keepSpaces;
+        RunJobs(
+            jobs.size(), options.jobs,
+            [&](std::size_t index) {
+                JobOutcome outcome = RunJob(jobs[index], collapseSpaces, counts);
+                counts.filesDone.fetch_add(1, std::memory_order_relaxed);
+                return outcome;
+            },
+            [&](std::size_t index, const JobOutcome &outcome) {
+                summary.Count(outcome);
+                const std::string &path = jobs[index].path;
+                if (outcome.kind == JobOutcome::Kind::Failed)
+                    console.PrintLine(stderr, FailureLine(path, outcome.failure));
+                else if (outcome.kind == JobOutcome::Kind::Converted && !options.quiet)
+                    console.PrintLine(stdout, path + " -> " + MakeOutputName(path));
+            });
+    }
+    if (!options.quiet)
+        console.PrintLine(stdout, summary.Text());
+    return summary.Status();
+}
+
+int ConvertFilter(const ConvertOptions &options)
+{
+    Console console;
+    ProgressCounts counts;
+    try {
+        std::optional<ProgressLine> progress;
+        if (ShowsProgress(options))
+            progress.emplace(console, counts);
+        ConvertStandardInput(!options.keepSpaces, counts);
+    } catch (const EStreamError &failure) {
+        console.PrintLine(stderr, FailureLine(failure.Stream(), failure.what()));
+        return ExitStatus::SomeFailed;
+    }
+    return ExitStatus::AllConverted;
+}
+
+} // namespace kirilon::cli

@@ -1,0 +1,124 @@
+#include "file_walk.h"
+
+#include "folder_entries.h"
+#include "in_out_error.h"
+#include "name_mask.h"
+#include "output_name.h"
+#include "platform_path.h"
+#include "shown_name.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <unordered_set>
+
+namespace kirilon::cli {
+
+namespace {
+
+std::int64_t SizeOf(const std::string &path)
+{
+    std::error_code failed;
+    const auto size = std::filesystem::file_size(path, failed);
+    return failed ? 0 : static_cast<std::int64_t>(size);
+}
+
+bool IsFolder(const std::string &path)
+{
+    std::error_code failed;
+    return std::filesystem::is_directory(path, failed);
+}
+
+std::string Joined(const std::string &folder, const std::string &name)
+{
+    if (!folder.empty() && folder.back() == PathSeparator())
+        return folder + name;
+    return folder + PathSeparator() + name;
+}
+
+FileJob FileToConvert(std::string path)
+{
+    FileJob job;
+    job.size = SizeOf(path);
+    job.path = std::move(path);
+    return job;
+}
+
+class FolderWalk {
+public:
+    FolderWalk(std::vector<FileJob> &jobs, const std::string &mask) : jobs_(jobs), mask_(mask) {}
+
+    // The folder's matching files in name order, then its subfolders in name order.
+    void Walk(const std::string &folder)
+    {
+        std::vector<FolderEntry> entries;
+        try {
+            entries = ReadFolder(folder);
+        } catch (const EInOutError &failure) {
+            jobs_.push_back({folder, FileJob::Kind::Failed, failure.what(), 0});
+            return;
+        }
+        std::sort(entries.begin(), entries.end(),
+                  [](const FolderEntry &a, const FolderEntry &b) { return a.name < b.name; });
+        std::vector<std::string> subfolders;
+        for (const FolderEntry &entry : entries) {
+            if (entry.isHidden)
+                continue;
+            if (entry.kind == EntryKind::File && mask_.Matches(ShownName(entry.name)))
+                jobs_.push_back(FileToConvert(Joined(folder, entry.name)));
+            else if (entry.kind == EntryKind::Folder && !entry.isLink)
+                subfolders.push_back(Joined(folder, entry.name));
+        }
+        for (const std::string &subfolder : subfolders)
+            Walk(subfolder);
+    }
+
+private:
+    std::vector<FileJob> &jobs_;
+    NameMask mask_;
+};
+
+// The same file reached by two spellings ("dir//A.PRN", "./dir/A.PRN") counts once.
+std::string SamePathKey(const std::string &path)
+{
+    return std::filesystem::path(path).lexically_normal().string();
+}
+
+void SkipOutputsAndRepeats(std::vector<FileJob> &jobs)
+{
+    std::unordered_set<std::string> outputs;
+    for (const FileJob &job : jobs) {
+        if (job.kind == FileJob::Kind::Convert)
+            outputs.insert(SamePathKey(MakeOutputName(job.path)));
+    }
+    std::unordered_set<std::string> sources;
+    for (FileJob &job : jobs) {
+        if (job.kind != FileJob::Kind::Convert)
+            continue;
+        const std::string key = SamePathKey(job.path);
+        if (outputs.contains(key) || !sources.insert(key).second)
+            job.kind = FileJob::Kind::Skip;
+    }
+}
+
+} // namespace
+
+std::vector<FileJob> CollectJobs(const std::vector<std::string> &paths, const WalkOptions &options)
+{
+    for (const std::string &path : paths) {
+        if (!options.recursive && IsFolder(path))
+            throw UsageError(path + " is a folder; -r converts the files under it");
+    }
+    std::vector<FileJob> jobs;
+    FolderWalk walk(jobs, options.mask);
+    for (const std::string &path : paths) {
+        if (IsFolder(path))
+            walk.Walk(path);
+        else
+            jobs.push_back(FileToConvert(path));
+    }
+    SkipOutputsAndRepeats(jobs);
+    return jobs;
+}
+
+} // namespace kirilon::cli

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kirilon::cli {
+
+// One line of the run's work, in the order the files were named or found.
+struct FileJob {
+    enum class Kind {
+        Convert,  // run ConvertFile on `path`
+        Skip,     // the output of another file of the run, or named twice
+        Failed,   // a folder that could not be read: `failure` says why
+    };
+    std::string path;          // as named, or a folder as named, "/" and the raw names found
+    Kind kind = Kind::Convert;
+    std::string failure;
+    std::int64_t size = 0;     // for the progress line; 0 when unknown
+};
+
+struct WalkOptions {
+    bool recursive = false;
+    std::string mask;
+};
+
+// A folder named without -r: nothing has been converted yet.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Every file the paths name or hold. A file named is converted whatever its
+// name; a folder (with -r) gives the files under it whose shown names match
+// the mask: hidden entries are left out, links are followed to regular files
+// only (a link to a folder is not entered, so the walk cannot loop), and
+// anything else is passed over. A file whose path is the output path of
+// another file of the run, or that was named before, is a Skip, so that no
+// run reads a file another run is writing and a second run makes no A_c_c.
+std::vector<FileJob> CollectJobs(const std::vector<std::string> &paths, const WalkOptions &options);
+
+} // namespace kirilon::cli

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "in_out_error.h"
+#include "progress_line.h"
+
+#include <string>
+#include <utility>
+
+namespace kirilon::cli {
+
+// A failed read of standard input or write of standard output: the stream's
+// name stands where a file's path would in the failure line.
+class EStreamError : public EInOutError {
+public:
+    EStreamError(const EInOutError &failure, std::string stream)
+        : EInOutError(failure), stream_(std::move(stream)) {}
+    const std::string &Stream() const noexcept { return stream_; }
+
+private:
+    std::string stream_;
+};
+
+// Converts standard input to standard output block by block through the same
+// BlockConverter as a file run, so memory stays flat whatever the length.
+// Counts the bytes read into `counts`. Raises EStreamError when a read or a
+// write fails; every block converted before it has been written.
+void ConvertStandardInput(bool collapseSpaces, ProgressCounts &counts);
+
+} // namespace kirilon::cli

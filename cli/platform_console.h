@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace kirilon::cli {
+
+// What the command needs of the operating system around its standard streams;
+// the posix_ and win_ files implement it. Failures raise EInOutError.
+
+enum class StandardStream { Input, Output, Error };
+
+bool IsTerminal(StandardStream stream) noexcept;
+
+// The width of the terminal on standard error in columns, 0 when unknown.
+int TerminalColumns() noexcept;
+
+// Writing to a closed pipe fails the write instead of ending the process, so
+// that files being converted are finished when a reader of the lines leaves.
+void KeepRunningOnClosedPipe() noexcept;
+
+// Standard input and output as byte streams, for the filter. A read returns 0
+// at the end of the input; a write writes every byte or raises.
+std::size_t ReadStandardInput(std::span<std::uint8_t> buffer);
+void WriteStandardOutput(std::span<const std::uint8_t> data);
+
+} // namespace kirilon::cli

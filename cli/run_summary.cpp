@@ -1,0 +1,27 @@
+#include "run_summary.h"
+
+#include "exit_status.h"
+
+namespace kirilon::cli {
+
+void RunSummary::Count(const JobOutcome &outcome)
+{
+    switch (outcome.kind) {
+    case JobOutcome::Kind::Converted: ++converted_; break;
+    case JobOutcome::Kind::Failed: ++failed_; break;
+    case JobOutcome::Kind::Skipped: ++skipped_; break;
+    }
+}
+
+std::string RunSummary::Text() const
+{
+    return std::to_string(converted_) + " converted, " + std::to_string(failed_) + " failed, " +
+           std::to_string(skipped_) + " skipped";
+}
+
+int RunSummary::Status() const
+{
+    return failed_ == 0 ? ExitStatus::AllConverted : ExitStatus::SomeFailed;
+}
+
+} // namespace kirilon::cli
