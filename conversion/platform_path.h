@@ -4,7 +4,11 @@
 
 namespace kirilon {
 
-// The characters that end the folder part of a path on this platform: the
+// The character that separates folders in a path on this platform, the one
+// written when a path is put together.
+char PathSeparator() noexcept;
+
+// Every character that ends the folder part of a path on this platform: the
 // file name is what follows the last of them.
 std::string_view PathSeparators() noexcept;
 

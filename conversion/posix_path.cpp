@@ -2,6 +2,8 @@
 
 namespace kirilon {
 
+char PathSeparator() noexcept { return '/'; }
+
 // A "\" is an ordinary character of a Linux file name.
 std::string_view PathSeparators() noexcept { return "/"; }
 

@@ -2,6 +2,8 @@
 
 namespace kirilon {
 
+char PathSeparator() noexcept { return '\\'; }
+
 // Windows takes "/" as well as "\", and a drive's ":" ends a folder too:
 // "C:REPORT.PRN" is REPORT.PRN in drive C's current folder.
 std::string_view PathSeparators() noexcept { return "\\/:"; }
