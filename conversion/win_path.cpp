@@ -8,4 +8,9 @@ char PathSeparator() noexcept { return '\\'; }
 // "C:REPORT.PRN" is REPORT.PRN in drive C's current folder.
 std::string_view PathSeparators() noexcept { return "\\/:"; }
 
+std::filesystem::path FileSystemPath(const std::string &path)
+{
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
 } // namespace kirilon

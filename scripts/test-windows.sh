@@ -12,19 +12,28 @@ deps=$root/build/windows-deps
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 
-"$root/scripts/setup.sh" g++-mingw-w64-x86-64-posix wine64 googletest
+"$root/scripts/setup.sh" g++-mingw-w64-x86-64-posix wine64 googletest libcli11-dev
 
-# GoogleTest built for MinGW from Debian's sources, again only when the
-# googletest package changes.
-gtest_version=$(dpkg-query -W -f='${Version}' googletest)
-if [[ $(cat "$deps/googletest.version" 2>/dev/null) != "$gtest_version" ]]; then
-  echo "== GoogleTest for Windows =="
+# GoogleTest built for MinGW from Debian's sources, and CLI11's headers, again
+# only when those packages change.
+deps_version=$(dpkg-query -W -f='${Version} ' googletest libcli11-dev)
+if [[ $(cat "$deps/packages.version" 2>/dev/null) != "$deps_version" ]]; then
+  echo "== GoogleTest and CLI11 for Windows =="
   rm -rf "$deps"
   cmake -S /usr/src/googletest -B "$deps/googletest-build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$deps" >/dev/null
   cmake --build "$deps/googletest-build" -j "$jobs" >/dev/null
   cmake --install "$deps/googletest-build" >/dev/null
-  echo "$gtest_version" >"$deps/googletest.version"
+  # CLI11 is headers only; its package's own CMake files point at /usr/include,
+  # which a MinGW build must not search.
+  mkdir -p "$deps/include" "$deps/lib/cmake/CLI11"
+  cp -r /usr/include/CLI "$deps/include/"
+  cp /usr/share/cmake/CLI11/CLI11ConfigVersion.cmake "$deps/lib/cmake/CLI11/"
+  cat >"$deps/lib/cmake/CLI11/CLI11Config.cmake" <<'CONFIG'
+add_library(CLI11::CLI11 INTERFACE IMPORTED)
+set_target_properties(CLI11::CLI11 PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${CMAKE_CURRENT_LIST_DIR}/../../../include")
+CONFIG
+  echo "$deps_version" >"$deps/packages.version"
 fi
 
 echo "== windows =="
