@@ -16,10 +16,10 @@ constexpr std::intptr_t NoFile = -1; // INVALID_HANDLE_VALUE
 
 HANDLE HandleOf(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
-std::intptr_t OpenOrThrow(const std::string &path, DWORD access, DWORD sharing, DWORD disposition)
+std::intptr_t OpenOrThrow(const std::string &path, DWORD access, DWORD sharing, DWORD disposition, DWORD flags)
 {
     const HANDLE handle = ::CreateFileW(LongWidePath(path).c_str(), access, sharing, nullptr, disposition,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+                                        FILE_ATTRIBUTE_NORMAL | flags, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         throw InOutErrorFromLastError();
     return reinterpret_cast<std::intptr_t>(handle);
@@ -64,16 +64,17 @@ constexpr std::size_t LargestTransfer = 1u << 30;
 PlatformFile PlatformFile::OpenSource(const std::string &path)
 {
     // Deleting or renaming the source is left to other programs as well, as on
-    // Linux; a folder cannot be opened this way and fails with 5.
+    // Linux; a folder cannot be opened this way and fails with 5. The cache
+    // reads ahead for a file read from its start to its end.
     return PlatformFile(OpenOrThrow(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    OPEN_EXISTING),
+                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN),
                         path);
 }
 
 PlatformFile PlatformFile::OpenOutput(const std::string &path)
 {
     return PlatformFile(OpenOrThrow(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    OPEN_ALWAYS),
+                                    OPEN_ALWAYS, 0),
                         path);
 }
 
