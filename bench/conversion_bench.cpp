@@ -1,10 +1,13 @@
 // Converts a generated report with a do-nothing and a counting receiver and
 // sets each beside a plain block copy of the same file, all in one run, so
-// that the ratios hold on a busy machine. Usage: kirilon_bench [folder] [MiB]
+// that the ratios hold on a busy machine: once with the report in the page
+// cache, once with it dropped from the cache before every run. Then the peak
+// memory. Usage: kirilon_bench [folder] [MiB] [rounds]
 
 #include "block_converter.h"
 #include "convert_file.h"
 #include "output_name.h"
+#include "plain_copy.h"
 #include "bench_receivers.h"
 #include "report_generator.h"
 #include "rounds.h"
@@ -27,30 +30,45 @@ namespace {
 
 using kirilon::ConversionBlockSize;
 using kirilon::ConvertProgress;
-
-// read + write with a buffer of `bufferSize`: the floor any run stands on.
-void CopyFile(const std::string &from, const std::string &to, std::size_t bufferSize)
-{
-    const int source = ::open(from.c_str(), O_RDONLY);
-    const int output = ::open(to.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
-    if (source < 0 || output < 0)
-        throw std::runtime_error("cannot open the files to copy");
-    std::vector<char> buffer(bufferSize);
-    ssize_t count;
-    while ((count = ::read(source, buffer.data(), buffer.size())) > 0) {
-        if (::write(output, buffer.data(), static_cast<std::size_t>(count)) != count)
-            throw std::runtime_error("copy: write failed");
-    }
-    ::close(source);
-    if (count < 0 || ::close(output) != 0)
-        throw std::runtime_error("copy failed");
-}
+using kirilon::bench::CopyFile;
 
 long PeakMemoryKiB()
 {
     rusage usage {};
     ::getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+// A value in KiB from /proc/self/status ("VmRSS:", "VmHWM:").
+long StatusKiB(const char *key)
+{
+    std::FILE *status = std::fopen("/proc/self/status", "r");
+    char line[256];
+    long value = -1;
+    while (status != nullptr && std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::strncmp(line, key, std::strlen(key)) == 0)
+            value = std::atol(line + std::strlen(key));
+    }
+    if (status != nullptr)
+        std::fclose(status);
+    return value;
+}
+
+// The memory one run takes above what the process held before it: the peak
+// resident size is reset to the present one first, then read after the run.
+struct RunMemory {
+    long beforeKiB;
+    long peakKiB;
+};
+
+RunMemory MeasureRunMemory(const std::function<void()> &run)
+{
+    std::FILE *reset = std::fopen("/proc/self/clear_refs", "w");
+    if (reset == nullptr || std::fputs("5", reset) < 0 || std::fclose(reset) != 0)
+        throw std::runtime_error("cannot reset the peak resident size");
+    const long before = StatusKiB("VmRSS:");
+    run();
+    return {before, StatusKiB("VmHWM:")};
 }
 
 std::vector<std::uint8_t> ReadStart(const std::string &path, std::size_t bytes)
@@ -106,28 +124,41 @@ int main(int argc, char **argv)
 {
     const std::string folder = argc > 1 ? argv[1] : (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
     const std::int64_t mebibytes = argc > 2 ? std::atoll(argv[2]) : 256;
+    const int rounds = argc > 3 ? std::atoi(argv[3]) : 7;
     const std::int64_t bytes = mebibytes << 20;
     const std::string source = folder + "/kirilon_bench_report.prn";
     const std::string output = kirilon::MakeOutputName(source);
-    constexpr int rounds = 7;
 
     try {
         kirilon::bench::WriteReport(source, bytes);
         const long memoryAfterGenerating = PeakMemoryKiB();
         IdleReceiver idle;
         CountingReceiver counting;
-        std::vector<Contestant> contestants = {
-            {"block copy (same buffer size)", [&] { CopyFile(source, output, ConversionBlockSize); }, {}},
-            {"convert, do-nothing receiver", [&] { kirilon::ConvertFile(source, true, idle); }, {}},
-            {"convert, counting receiver", [&] { kirilon::ConvertFile(source, true, counting); }, {}},
-            {"convert, counting via ConvertProgress&",
-             [&] { kirilon::ConvertFile(source, true, static_cast<ConvertProgress &>(counting)); }, {}},
-            // For reference: how fast a copy goes with other buffer sizes on this machine.
-            {"block copy, 64 KiB buffer", [&] { CopyFile(source, output, 64 * 1024); }, {}},
-            {"block copy, 256 KiB buffer", [&] { CopyFile(source, output, 256 * 1024); }, {}},
+        // The first run of the process, so that no earlier one left it memory to reuse.
+        const RunMemory runMemory = MeasureRunMemory([&] { kirilon::ConvertFile(source, true, counting); });
+        ::unlink(output.c_str());
+        const auto contestants = [&] {
+            return std::vector<Contestant>{
+                {"block copy (same buffer size)", [&] { CopyFile(source, output, ConversionBlockSize); }, {}},
+                {"convert, do-nothing receiver", [&] { kirilon::ConvertFile(source, true, idle); }, {}},
+                {"convert, counting receiver", [&] { kirilon::ConvertFile(source, true, counting); }, {}},
+                {"convert, counting via ConvertProgress&",
+                 [&] { kirilon::ConvertFile(source, true, static_cast<ConvertProgress &>(counting)); }, {}},
+                // For reference: how fast a copy goes with other buffer sizes on this machine.
+                {"block copy, 128 KiB buffer", [&] { CopyFile(source, output, 128 * 1024); }, {}},
+                {"block copy, 256 KiB buffer", [&] { CopyFile(source, output, 256 * 1024); }, {}},
+                {"block copy, 1 MiB buffer", [&] { CopyFile(source, output, 1024 * 1024); }, {}},
+            };
         };
-        // Emptying a large existing output costs more than the copy itself.
-        RunInterleaved(contestants, rounds, [&] { ::unlink(output.c_str()); });
+        // Each output is removed before its run: emptying a large existing one
+        // costs more than the copy itself.
+        std::vector<Contestant> warm = contestants();
+        RunInterleaved(warm, rounds, [&] { ::unlink(output.c_str()); });
+        std::vector<Contestant> cold = contestants();
+        RunInterleaved(cold, rounds, [&] {
+            ::unlink(output.c_str());
+            kirilon::bench::DropFromCache(source);
+        });
         ::unlink(output.c_str());
         const long peakMemory = PeakMemoryKiB(); // before the kernel's input is in memory
         const std::vector<std::uint8_t> kernelInput = ReadStart(source, std::min<std::size_t>(bytes, 1 << 20));
@@ -137,9 +168,15 @@ int main(int argc, char **argv)
 
         std::printf("%lld MiB report in %s, %zu KiB blocks, %d interleaved rounds\n",
                     static_cast<long long>(mebibytes), folder.c_str(), ConversionBlockSize / 1024, rounds);
-        PrintTable(contestants, static_cast<double>(bytes), "copy");
+        std::printf("page cache warm:\n");
+        PrintTable(warm, static_cast<double>(bytes), "copy");
+        std::printf("page cache cold (the source dropped from the cache before every run):\n");
+        PrintTable(cold, static_cast<double>(bytes), "copy");
         std::printf("(ratios are to the first line, the copy with the conversion's own buffer size)\n");
-        std::printf("peak memory: %ld KiB (%ld KiB before the runs)\n", peakMemory, memoryAfterGenerating);
+        std::printf("peak memory of one run: %ld KiB above the %ld KiB resident before it\n",
+                    runMemory.peakKiB - runMemory.beforeKiB, runMemory.beforeKiB);
+        std::printf("peak memory of the whole benchmark: %ld KiB (%ld KiB before the runs; the 1 MiB copy's\n"
+                    "buffer included)\n", peakMemory, memoryAfterGenerating);
         MeasureKernel(kernelInput);
     } catch (const std::exception &failure) {
         ::unlink(output.c_str());

@@ -1,7 +1,9 @@
 // Converts a generated report through the real main window (offscreen, the bar
 // live, the space option on: the file selected in the list and Convert
-// clicked) and with the core's ConvertFile and a counting receiver, in
-// alternating rounds of one run, so that the ratio holds on a busy machine.
+// clicked, timed until the click has returned and the bar is empty again) and
+// with the core's ConvertFile and a counting receiver, beside a plain block
+// copy of the same file, in alternating rounds of one run, so that the ratios
+// hold on a busy machine.
 // Usage: kirilon_bench_window [folder] [MiB]
 
 #include "application.h"
@@ -13,6 +15,7 @@
 #include "filter_combo_box.h"
 #include "main_form.h"
 #include "output_name.h"
+#include "plain_copy.h"
 #include "progress_bar.h"
 #include "bench_receivers.h"
 #include "report_generator.h"
@@ -89,12 +92,17 @@ int main(int argc, char **argv)
 
         CountingReceiver counting;
         std::vector<Contestant> contestants = {
+            {"block copy (the run's buffer size)",
+             [&] { kirilon::bench::CopyFile(source, output, kirilon::ConversionBlockSize); }, {}},
+            {"block copy, 256 KiB buffer", [&] { kirilon::bench::CopyFile(source, output, 256 * 1024); }, {}},
             {"core ConvertFile, counting receiver", [&] { kirilon::ConvertFile(source, true, counting); }, {}},
             {"main window, select and click Convert",
              [&] {
                  ConvertThroughTheWindow(fileName);
                  if (windowFailure)
                      std::rethrow_exception(windowFailure);
+                 if (Form1->ProgressBar1->Position() != 0)
+                     throw std::runtime_error("the bar was not emptied after the run");
              },
              {}},
         };
@@ -111,7 +119,7 @@ int main(int argc, char **argv)
 
         std::printf("%lld MiB report in %s, space option on, %d alternating rounds\n",
                     static_cast<long long>(mebibytes), folder.c_str(), rounds);
-        PrintTable(contestants, static_cast<double>(bytes), "core");
+        PrintTable(contestants, static_cast<double>(bytes), "copy");
     } catch (const std::exception &failure) {
         std::fprintf(stderr, "kirilon_bench_window: %s\n", failure.what());
         status = 1;

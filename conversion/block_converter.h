@@ -43,6 +43,9 @@ public:
 
     bool LastWasSpace() const noexcept { return lastWasSpace_; }
 
+    // Carries on as after output that ended with a space, or with another byte.
+    void ContinueAfter(bool lastWasSpace) noexcept { lastWasSpace_ = lastWasSpace; }
+
 private:
     bool collapseSpaces_;
     Instructions instructions_;

@@ -4,6 +4,7 @@
 #include "output_name.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace kirilon {
 
@@ -27,7 +28,10 @@ PlatformFile OpenEmptyOutput(const std::string &outputPath, const PlatformFile &
     PlatformFile output = PlatformFile::OpenOutput(outputPath);
     if (output.IsSameFileAs(source))
         throw overwritesSource();
-    output.Truncate(0);
+    // Emptying a file that is already empty (one just made) costs the file
+    // system a flush at close that the rest of the run does not need.
+    if (output.Size() > 0)
+        output.Truncate(0);
     return output;
 }
 
@@ -35,39 +39,66 @@ PlatformFile OpenEmptyOutput(const std::string &outputPath, const PlatformFile &
 
 ConversionRun::ConversionRun(const std::string &sourcePath, bool collapseSpaces)
     : source_(PlatformFile::OpenSource(sourcePath)),
+      lengths_(collapseSpaces),
+      reader_(source_, ConversionBlockSize, collapseSpaces),
       output_(OpenEmptyOutput(MakeOutputName(sourcePath), source_)),
-      converter_(collapseSpaces),
-      sourceBlock_(new std::uint8_t[ConversionBlockSize]),
-      outputBlock_(new std::uint8_t[ConversionBlockSize + BlockConverter::OutputSlack]),
       total_(source_.Size())
 {
 }
 
+// The block that starts at position_, read and converted. Blocks read ahead
+// before the source shrank, or before it grew to the size just taken, are read
+// again, so that only the source as it is at this moment counts.
+const ConvertingReader::Block &ConversionRun::TakeBlock()
+{
+    bool readAgain = false;
+    for (;;) {
+        const ConvertingReader::Block &block = reader_.Next();
+        if (block.start != position_) {
+            // Read ahead past the end of a source that has shrunk since.
+            reader_.RestartAt(position_, lastWasSpace_);
+        } else if (block.failure) {
+            std::rethrow_exception(block.failure);
+        } else if (!block.source.empty()) {
+            return block;
+        } else if (!readAgain) {
+            // The read found the end before the source grew.
+            reader_.RestartAt(position_, lastWasSpace_);
+        } else {
+            // Read after the size was taken, and still nothing.
+            throw EInOutError(100);
+        }
+        readAgain = true;
+    }
+}
+
 bool ConversionRun::CopyNextBlock()
 {
-    outputBefore_ += static_cast<std::int64_t>(blockOutputLength_);
-    blockOutputLength_ = 0;
+    outputBefore_ += static_cast<std::int64_t>(outputBlock_.size());
+    outputBlock_ = {};
     bytesToAdvance_ = 0;
     // The end test takes the size at this moment, so a growing source is read
     // to its new end; a block never reaches past it.
     const std::int64_t size = source_.Size();
     if (position_ >= size)
         return false;
-    const auto wanted = static_cast<std::size_t>(
-        std::min<std::int64_t>(size - position_, static_cast<std::int64_t>(ConversionBlockSize)));
-    blockLength_ = source_.Read({sourceBlock_.get(), wanted});
-    if (blockLength_ == 0)
-        throw EInOutError(100);
-    position_ += static_cast<std::int64_t>(blockLength_);
+    const ConvertingReader::Block &block = TakeBlock();
+    lastWasSpaceBefore_ = block.lastWasSpaceBefore;
+    sourceBlock_ = block.source;
+    outputBlock_ = block.output;
+    if (static_cast<std::int64_t>(sourceBlock_.size()) > size - position_) {
+        // Read before the source shrank: only what it still holds counts.
+        sourceBlock_ = sourceBlock_.first(static_cast<std::size_t>(size - position_));
+        outputBlock_ = outputBlock_.first(lengths_.OutputLengthOf(block.source, lastWasSpaceBefore_, sourceBlock_.size()));
+    }
+    position_ += static_cast<std::int64_t>(sourceBlock_.size());
+    lastWasSpace_ = outputBlock_.empty() ? lastWasSpaceBefore_ : outputBlock_.back() == ' ';
 
-    lastWasSpaceBefore_ = converter_.LastWasSpace();
-    const std::span<const std::uint8_t> block(sourceBlock_.get(), blockLength_);
-    blockOutputLength_ = converter_.Convert(block, outputBlock_.get());
-    const auto written = output_.Write({outputBlock_.get(), blockOutputLength_});
+    const auto written = output_.Write(outputBlock_);
     writeFailure_ = written.failure;
     bytesToAdvance_ = !writeFailure_
-        ? blockLength_
-        : converter_.SourceBytesBefore(block, lastWasSpaceBefore_, written.written);
+        ? sourceBlock_.size()
+        : lengths_.SourceBytesBefore(sourceBlock_, lastWasSpaceBefore_, written.written);
     return true;
 }
 
@@ -79,8 +110,7 @@ void ConversionRun::ThrowWriteFailure() const
 
 void ConversionRun::KeepOutputUpTo(std::size_t index) noexcept
 {
-    const std::span<const std::uint8_t> block(sourceBlock_.get(), blockLength_);
-    const std::size_t length = converter_.OutputLengthOf(block, lastWasSpaceBefore_, index + 1);
+    const std::size_t length = lengths_.OutputLengthOf(sourceBlock_, lastWasSpaceBefore_, index + 1);
     try {
         output_.Truncate(outputBefore_ + static_cast<std::int64_t>(length));
     } catch (const EInOutError &) {
@@ -90,6 +120,7 @@ void ConversionRun::KeepOutputUpTo(std::size_t index) noexcept
 
 void ConversionRun::Complete()
 {
+    reader_.Stop();
     try {
         source_.Close();
     } catch (const EInOutError &) {

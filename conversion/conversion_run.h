@@ -1,36 +1,46 @@
 #pragma once
 
 #include "block_converter.h"
+#include "converting_reader.h"
 #include "in_out_error.h"
 #include "platform_file.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 
 namespace kirilon {
 
-// Bytes read, converted and written at a time: small enough that the block
-// read and its converted copy stay in the processor's second-level cache
-// between the read, the conversion and the write.
-inline constexpr std::size_t ConversionBlockSize = 256 * 1024;
+// Bytes read, converted and written at a time: large enough that handing a
+// block from the reader to the writer costs next to nothing per byte, small
+// enough that a block and its converted copy stay in a processor's
+// second-level cache between the read and the conversion.
+inline constexpr std::size_t ConversionBlockSize = 512 * 1024;
 
 // The files, buffers and space state of one ConvertFile run. The receiver's
 // calls stay in the ConvertFile template, so that a final receiver's Advance
 // is inlined into the per-byte loop; everything else is here.
+//
+// A ConvertingReader reads and converts the next blocks while the caller's
+// thread writes the current one and reports it. What the caller and the files
+// see is what a run that reads each block itself, after the Advance calls of
+// the block before, would show: the run takes the source's size once per block
+// at that moment and keeps only what the source holds up to it.
 class ConversionRun {
 public:
-    // Builds the output name, opens the source, then opens and empties the
-    // output, unless the output name reaches the source itself. Reads the size.
+    // Opens the source and allocates every buffer, then builds the output name
+    // and opens the output, unless that name reaches the source itself, and
+    // empties it when it holds bytes. Reads the size. A failure to allocate
+    // leaves the output as it was.
     ConversionRun(const std::string &sourcePath, bool collapseSpaces);
 
     std::int64_t Total() const noexcept { return total_; }
 
-    // Reads the next block of the source, as far as its size at this moment,
-    // converts it and writes it. Returns false at the end of the source. When
+    // Takes the next block of the source, as far as its size at this moment,
+    // converts it and writes it. Returns false at the end of the source. A read
+    // failure of the block is raised here, after the blocks before it. When
     // the write fails, the failure waits for ThrowWriteFailure, so that the
     // receiver first hears of the source bytes whose output did get written.
     bool CopyNextBlock();
@@ -45,21 +55,26 @@ public:
     // including that byte, so that nothing the receiver never heard of is in it.
     void KeepOutputUpTo(std::size_t index) noexcept;
 
-    // Closes both files. A failure to close the output is reported, since its
-    // data may not have reached the disk; the source was only read.
+    // Stops the reader and closes both files. A failure to close the output is
+    // reported, since its data may not have reached the disk; the source was
+    // only read.
     void Complete();
 
 private:
+    const ConvertingReader::Block &TakeBlock();
+
+    // In this order: the buffers and the reader are in place before the output
+    // is opened, and the reader stops before the source closes.
     PlatformFile source_;
+    BlockConverter lengths_;                // asked only how source and output bytes match
+    ConvertingReader reader_;
     PlatformFile output_;
-    BlockConverter converter_;
-    std::unique_ptr<std::uint8_t[]> sourceBlock_;
-    std::unique_ptr<std::uint8_t[]> outputBlock_;
+    std::span<const std::uint8_t> sourceBlock_;
+    std::span<const std::uint8_t> outputBlock_;
+    bool lastWasSpace_ = false;             // whether the output so far ends with a space
     std::int64_t total_ = 0;
     std::int64_t position_ = 0;
     std::int64_t outputBefore_ = 0;         // output length before the current block
-    std::size_t blockLength_ = 0;
-    std::size_t blockOutputLength_ = 0;
     bool lastWasSpaceBefore_ = false;       // whether the block followed a written space
     std::size_t bytesToAdvance_ = 0;
     std::optional<EInOutError> writeFailure_;

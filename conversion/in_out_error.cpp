@@ -20,4 +20,9 @@ std::string EInOutError::MessageFor(int code)
     }
 }
 
+EInOutError NotARegularFile()
+{
+    return EInOutError(5, "Not a regular file");
+}
+
 } // namespace kirilon

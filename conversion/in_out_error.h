@@ -23,4 +23,9 @@ private:
     int code_;
 };
 
+// The failure for a path that names no regular file (a folder, a FIFO, a
+// socket, a device): code 5, "Not a regular file". The run reads and writes
+// regular files only, and says so before it waits on anything else.
+EInOutError NotARegularFile();
+
 } // namespace kirilon

@@ -16,13 +16,18 @@ namespace kirilon {
 // The destructor closes a file that is still open and ignores a failure.
 class PlatformFile {
 public:
-    // Opens an existing file for reading only; other programs may go on reading
-    // and writing it.
+    // Opens an existing regular file for reading only; other programs may go on
+    // reading and writing it. Anything else (a folder, a FIFO, a socket, a
+    // device) fails at once with NotARegularFile, without waiting on it. The
+    // system is told that the file will be read in order.
     static PlatformFile OpenSource(const std::string &path);
 
     // Opens `path` for reading and writing, creating it when it is missing but
     // leaving an existing file as it is: the caller checks it is not `source`
     // first, then empties it with Truncate. Other programs may read and write it.
+    // Fails without waiting when `path` is no regular file, and with 5 "File
+    // access denied" for an existing file that its owner may not write, whoever
+    // runs the program: a read-only file stops everyone.
     static PlatformFile OpenOutput(const std::string &path);
 
     PlatformFile(PlatformFile &&other) noexcept;
@@ -39,9 +44,10 @@ public:
     // The size in bytes at this moment.
     std::int64_t Size() const;
 
-    // Reads up to buffer.size() bytes from the current position; returns how
-    // many arrived, 0 when none did.
-    std::size_t Read(std::span<std::uint8_t> buffer);
+    // Reads up to buffer.size() bytes from `offset` on, without moving the
+    // position writes go to; returns how many arrived, 0 when none did. It may
+    // run on another thread beside Size.
+    std::size_t ReadAt(std::int64_t offset, std::span<std::uint8_t> buffer) const;
 
     // What a write managed: every byte before `written` is in the file; a
     // failure there is in `failure` (code 101 when the disk took nothing more).

@@ -18,8 +18,8 @@ bool FolderOfExists(const std::string &path)
     return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The code an errno stands for, or nothing for an errno passed on as it is.
-std::optional<int> MappedCode(int error, const std::string &path, bool isWrite)
+// The code an errno stands for at `step`, or nothing for an errno passed on as it is.
+std::optional<int> MappedCode(int error, const std::string &path, FileStep step)
 {
     switch (error) {
     case ENOENT: return FolderOfExists(path) ? 2 : 3;
@@ -29,44 +29,48 @@ std::optional<int> MappedCode(int error, const std::string &path, bool isWrite)
     case EACCES:
     case EPERM:
     case EROFS: return 5;
-    case ENOSPC:
-    case EDQUOT:
-        if (isWrite)
-            return 101;
+    case EISDIR:
+        if (step == FileStep::OpenOutput)
+            return 5;
         return std::nullopt;
+    case ENOSPC:
+    case EDQUOT: return 101;
     default: return std::nullopt;
     }
 }
 
 // An errno passed on as it is gets the general text even where its number
 // equals a code with a text of its own (EIO is 5, "access denied").
-EInOutError ErrorFor(int error, const std::string &path, bool isWrite)
+EInOutError ErrorFor(int error, const std::string &path, FileStep step)
 {
-    if (const auto code = MappedCode(error, path, isWrite))
+    // Opening a socket, or a device whose driver is missing, gives ENXIO.
+    if (step == FileStep::OpenSource && error == ENXIO)
+        return NotARegularFile();
+    if (const auto code = MappedCode(error, path, step))
         return EInOutError(*code);
     return EInOutError(error, "I/O error " + std::to_string(error));
 }
 
 } // namespace
 
-int InOutCodeFromErrno(int error, const std::string &path)
+int InOutCodeFromErrno(int error, const std::string &path, FileStep step)
 {
-    return MappedCode(error, path, false).value_or(error);
+    return ErrorFor(error, path, step).Code();
 }
 
 int InOutCodeFromWriteErrno(int error, const std::string &path)
 {
-    return MappedCode(error, path, true).value_or(error);
+    return InOutCodeFromErrno(error, path, FileStep::Write);
 }
 
-EInOutError InOutErrorFromErrno(int error, const std::string &path)
+EInOutError InOutErrorFromErrno(int error, const std::string &path, FileStep step)
 {
-    return ErrorFor(error, path, false);
+    return ErrorFor(error, path, step);
 }
 
 EInOutError InOutErrorFromWriteErrno(int error, const std::string &path)
 {
-    return ErrorFor(error, path, true);
+    return ErrorFor(error, path, FileStep::Write);
 }
 
 } // namespace kirilon

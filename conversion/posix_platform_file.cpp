@@ -13,20 +13,21 @@ namespace kirilon {
 
 namespace {
 
-[[noreturn]] void ThrowLastError(const std::string &path)
+[[noreturn]] void ThrowLastError(const std::string &path, FileStep step = FileStep::Any)
 {
-    throw InOutErrorFromErrno(errno, path);
+    throw InOutErrorFromErrno(errno, path, step);
 }
 
-int OpenOrThrow(const std::string &path, int flags)
+// Opening never waits: not for a writer of a FIFO, nor for the carrier of a
+// terminal line, which also never becomes the process's controlling terminal.
+// Returns -1 with errno set on failure.
+int OpenWithoutWaiting(const std::string &path, int flags)
 {
     int handle;
     do {
         // Linux has no sharing modes: other programs can always read and write.
-        handle = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+        handle = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     } while (handle < 0 && errno == EINTR);
-    if (handle < 0)
-        ThrowLastError(path);
     return handle;
 }
 
@@ -43,16 +44,54 @@ bool SameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Once the file is known to be a regular one, its reads and writes may wait
+// for the disk again as usual.
+void WaitForTheDisk(int handle, const std::string &path)
+{
+    const int flags = ::fcntl(handle, F_GETFL);
+    if (flags < 0 || ::fcntl(handle, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        ThrowLastError(path);
+}
+
 } // namespace
 
 PlatformFile PlatformFile::OpenSource(const std::string &path)
 {
-    return PlatformFile(OpenOrThrow(path, O_RDONLY), path);
+    const int handle = OpenWithoutWaiting(path, O_RDONLY);
+    if (handle < 0)
+        ThrowLastError(path, FileStep::OpenSource);
+    PlatformFile source(handle, path);
+    if (!S_ISREG(StatusOf(handle, path).st_mode))
+        throw NotARegularFile();
+    WaitForTheDisk(handle, path);
+    // Only advice: the read-ahead it asks for is worth having, not worth failing for.
+    ::posix_fadvise(handle, 0, 0, POSIX_FADV_SEQUENTIAL);
+    return source;
 }
 
 PlatformFile PlatformFile::OpenOutput(const std::string &path)
 {
-    return PlatformFile(OpenOrThrow(path, O_RDWR | O_CREAT), path);
+    constexpr int flags = O_RDWR;
+    bool created = false;
+    int handle = OpenWithoutWaiting(path, flags);
+    if (handle < 0 && errno == ENOENT) {
+        handle = OpenWithoutWaiting(path, flags | O_CREAT | O_EXCL);
+        created = handle >= 0;
+        // A link to a missing file, or a file made in between: open what is there.
+        if (handle < 0 && errno == EEXIST)
+            handle = OpenWithoutWaiting(path, flags | O_CREAT);
+    }
+    if (handle < 0)
+        ThrowLastError(path, FileStep::OpenOutput);
+    PlatformFile output(handle, path);
+    const struct stat status = StatusOf(handle, path);
+    if (!S_ISREG(status.st_mode))
+        throw NotARegularFile();
+    // Root may write any file; a file its owner made read-only is still kept.
+    if (!created && (status.st_mode & S_IWUSR) == 0)
+        throw InOutErrorFromErrno(EACCES, path, FileStep::OpenOutput);
+    WaitForTheDisk(handle, path);
+    return output;
 }
 
 PlatformFile::PlatformFile(Handle handle, std::string path) noexcept
@@ -100,10 +139,10 @@ std::int64_t PlatformFile::Size() const
     return StatusOf(handle_, path_).st_size;
 }
 
-std::size_t PlatformFile::Read(std::span<std::uint8_t> buffer)
+std::size_t PlatformFile::ReadAt(std::int64_t offset, std::span<std::uint8_t> buffer) const
 {
     for (;;) {
-        const ssize_t count = ::read(handle_, buffer.data(), buffer.size());
+        const ssize_t count = ::pread(handle_, buffer.data(), buffer.size(), static_cast<off_t>(offset));
         if (count >= 0)
             return static_cast<std::size_t>(count);
         if (errno != EINTR)
@@ -123,7 +162,7 @@ PlatformFile::WriteResult PlatformFile::Write(std::span<const std::uint8_t> data
             result.failure = EInOutError(101);
             break;
         } else if (errno != EINTR) {
-            result.failure = InOutErrorFromWriteErrno(errno, path_);
+            result.failure = InOutErrorFromErrno(errno, path_, FileStep::Write);
             break;
         }
     }

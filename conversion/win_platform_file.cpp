@@ -56,6 +56,23 @@ std::int64_t PositionOf(HANDLE handle)
     return position.QuadPart;
 }
 
+bool IsFolder(const std::string &path)
+{
+    try {
+        const DWORD attributes = ::GetFileAttributesW(LongWidePath(path).c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    } catch (const EInOutError &) {
+        return false;
+    }
+}
+
+// A device (NUL, CON, COM1) or a pipe opens like a file; the run takes files on disk only.
+void ExpectDiskFile(HANDLE handle)
+{
+    if (::GetFileType(handle) != FILE_TYPE_DISK)
+        throw NotARegularFile();
+}
+
 // Reads and writes take at most this many bytes in one call (a DWORD count).
 constexpr std::size_t LargestTransfer = 1u << 30;
 
@@ -64,18 +81,31 @@ constexpr std::size_t LargestTransfer = 1u << 30;
 PlatformFile PlatformFile::OpenSource(const std::string &path)
 {
     // Deleting or renaming the source is left to other programs as well, as on
-    // Linux; a folder cannot be opened this way and fails with 5. The cache
-    // reads ahead for a file read from its start to its end.
-    return PlatformFile(OpenOrThrow(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN),
-                        path);
+    // Linux. The cache reads ahead for a file read from its start to its end.
+    std::intptr_t handle = NoFile;
+    try {
+        handle = OpenOrThrow(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN);
+    } catch (const EInOutError &failure) {
+        // A folder opens only for its attributes: it is refused as "access denied".
+        if (failure.Code() == 5 && IsFolder(path))
+            throw NotARegularFile();
+        throw;
+    }
+    PlatformFile source(handle, path);
+    ExpectDiskFile(HandleOf(handle));
+    return source;
 }
 
 PlatformFile PlatformFile::OpenOutput(const std::string &path)
 {
-    return PlatformFile(OpenOrThrow(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    // A folder under the output's name is "access denied", as on Linux; a
+    // read-only file stops everyone.
+    PlatformFile output(OpenOrThrow(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     OPEN_ALWAYS, 0),
                         path);
+    ExpectDiskFile(HandleOf(output.handle_));
+    return output;
 }
 
 PlatformFile::PlatformFile(Handle handle, std::string path) noexcept
@@ -139,12 +169,19 @@ std::int64_t PlatformFile::Size() const
     return size.QuadPart;
 }
 
-std::size_t PlatformFile::Read(std::span<std::uint8_t> buffer)
+std::size_t PlatformFile::ReadAt(std::int64_t offset, std::span<std::uint8_t> buffer) const
 {
+    // The offset goes with the call, so reads on another thread need no shared position.
+    OVERLAPPED at {};
+    at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset));
+    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
     DWORD count = 0;
     const auto wanted = static_cast<DWORD>(std::min(buffer.size(), LargestTransfer));
-    if (!::ReadFile(HandleOf(handle_), buffer.data(), wanted, &count, nullptr))
+    if (!::ReadFile(HandleOf(handle_), buffer.data(), wanted, &count, &at)) {
+        if (::GetLastError() == ERROR_HANDLE_EOF)
+            return 0;
         throw InOutErrorFromLastError();
+    }
     return count;
 }
 

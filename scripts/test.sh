@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Sets up the machine, then builds and runs every test: once in Release and
-# once with AddressSanitizer and UndefinedBehaviorSanitizer, then the library
-# and kirilon-convert cross-built for Windows, under wine.
+# Sets up the machine, then builds and runs every test three times: in Release,
+# with AddressSanitizer and UndefinedBehaviorSanitizer, and with ThreadSanitizer;
+# then the library and kirilon-convert cross-built for Windows, under wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-for config in release sanitize; do
+# Any race ThreadSanitizer finds fails its test (see the file for what Qt needs).
+export TSAN_OPTIONS="suppressions=$root/tests/tsan_qt.supp halt_on_error=1 ${TSAN_OPTIONS:-}"
+for config in release sanitize thread; do
   echo "== $config =="
   "$root/scripts/build.sh" "$config"
-  ctest --test-dir "$root/build/$config" --output-on-failure -j "$(nproc)"
+  ctest --test-dir "$root/build/$config" --output-on-failure -j 8
 done
 "$root/scripts/test-windows.sh"

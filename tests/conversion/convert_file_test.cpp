@@ -260,25 +260,7 @@ TEST_P(OutputLinkedToSource, FailsBeforeTouchingEitherFile)
 INSTANTIATE_TEST_SUITE_P(Links, OutputLinkedToSource, testing::Values(LinkKind::Symbolic, LinkKind::Hard),
                          [](const auto &info) { return info.param == LinkKind::Symbolic ? "Symbolic" : "Hard"; });
 
-#ifdef _WIN32
-// Windows opens no folder as a file, so the run fails before the output is touched.
-TEST_F(ConvertFileTest, AFolderAsSourceIsAccessDeniedAndLeavesTheOutputAlone)
-{
-    const std::string source = folder_ / "reports.d";
-    std::filesystem::create_directory(test::NativePath(source));
-    const std::string output = MakeOutputName(source);
-    test::WriteFile(output, BytesOf("older"));
-
-    const EInOutError error = ConvertExpectingFailure(source);
-
-    EXPECT_EQ(error.Code(), 5);
-    EXPECT_STREQ(error.what(), "File access denied");
-    EXPECT_EQ(ReadFile(output), BytesOf("older"));
-    EXPECT_TRUE(receiver_.starts.empty());
-    EXPECT_EQ(test::OpenFileCount(), openFilesBefore_);
-}
-#else
-TEST_F(ConvertFileTest, AFolderAsSourceFailsOnItsReadAndLeavesTheEmptiedOutput)
+TEST_F(ConvertFileTest, AFolderAsSourceIsNoRegularFileAndLeavesTheOutputAsItWas)
 {
     const std::string source = folder_ / "reports.d";
     std::filesystem::create_directory(source);
@@ -287,14 +269,12 @@ TEST_F(ConvertFileTest, AFolderAsSourceFailsOnItsReadAndLeavesTheEmptiedOutput)
 
     const EInOutError error = ConvertExpectingFailure(source);
 
-    EXPECT_EQ(error.Code(), EISDIR);
-    EXPECT_EQ(error.what(), "I/O error " + std::to_string(EISDIR));
-    EXPECT_EQ(ReadFile(output), Bytes{});
-    EXPECT_EQ(receiver_.starts.size(), 1u);
-    EXPECT_EQ(receiver_.advances, 0);
+    EXPECT_EQ(error.Code(), 5);
+    EXPECT_STREQ(error.what(), "Not a regular file");
+    EXPECT_EQ(ReadFile(output), BytesOf("older"));
+    EXPECT_TRUE(receiver_.starts.empty());
     EXPECT_EQ(test::OpenFileCount(), openFilesBefore_);
 }
-#endif
 
 TEST_F(ConvertFileTest, ADiskThatFillsUpIsDiskFullAndKeepsWhatWasWritten)
 {

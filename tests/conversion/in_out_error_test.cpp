@@ -52,6 +52,7 @@ struct ErrnoCase {
     bool folderExists;
     int code;
     int writeCode;
+    int openOutputCode;
 };
 
 class ErrnoMapping : public testing::TestWithParam<ErrnoCase> {
@@ -64,16 +65,23 @@ TEST_P(ErrnoMapping, GivesTheFileCode)
     const std::string path = GetParam().folderExists ? folder_ / "a.prn" : folder_ / "missing/a.prn";
     EXPECT_EQ(InOutCodeFromErrno(GetParam().error, path), GetParam().code);
     EXPECT_EQ(InOutCodeFromWriteErrno(GetParam().error, path), GetParam().writeCode);
+    EXPECT_EQ(InOutCodeFromErrno(GetParam().error, path, FileStep::OpenOutput), GetParam().openOutputCode);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Errnos, ErrnoMapping,
-    testing::Values(ErrnoCase{"MissingFile", ENOENT, true, 2, 2}, ErrnoCase{"MissingFolder", ENOENT, false, 3, 3},
-                    ErrnoCase{"NotAFolder", ENOTDIR, true, 3, 3}, ErrnoCase{"ProcessOutOfHandles", EMFILE, true, 4, 4},
-                    ErrnoCase{"SystemOutOfHandles", ENFILE, true, 4, 4}, ErrnoCase{"Denied", EACCES, true, 5, 5},
-                    ErrnoCase{"NotPermitted", EPERM, true, 5, 5}, ErrnoCase{"ReadOnlyFileSystem", EROFS, true, 5, 5},
-                    ErrnoCase{"NoSpace", ENOSPC, true, ENOSPC, 101}, ErrnoCase{"Quota", EDQUOT, true, EDQUOT, 101},
-                    ErrnoCase{"IsAFolder", EISDIR, true, EISDIR, EISDIR}, ErrnoCase{"TooBig", EFBIG, true, EFBIG, EFBIG}),
+    testing::Values(ErrnoCase{"MissingFile", ENOENT, true, 2, 2, 2}, ErrnoCase{"MissingFolder", ENOENT, false, 3, 3, 3},
+                    ErrnoCase{"NotAFolder", ENOTDIR, true, 3, 3, 3},
+                    ErrnoCase{"ProcessOutOfHandles", EMFILE, true, 4, 4, 4},
+                    ErrnoCase{"SystemOutOfHandles", ENFILE, true, 4, 4, 4}, ErrnoCase{"Denied", EACCES, true, 5, 5, 5},
+                    ErrnoCase{"NotPermitted", EPERM, true, 5, 5, 5},
+                    ErrnoCase{"ReadOnlyFileSystem", EROFS, true, 5, 5, 5},
+                    // A full disk is full at every step, creating the output included.
+                    ErrnoCase{"NoSpace", ENOSPC, true, 101, 101, 101}, ErrnoCase{"Quota", EDQUOT, true, 101, 101, 101},
+                    // Only a folder under the output's name is an access denied.
+                    ErrnoCase{"IsAFolder", EISDIR, true, EISDIR, EISDIR, 5},
+                    ErrnoCase{"TooBig", EFBIG, true, EFBIG, EFBIG, EFBIG},
+                    ErrnoCase{"NoSuchDevice", ENXIO, true, ENXIO, ENXIO, ENXIO}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ErrnoMapping, AnUnmappedErrnoKeepsTheGeneralTextEvenWhereItsNumberHasATextOfItsOwn)
@@ -88,6 +96,18 @@ TEST(ErrnoMapping, AnUnmappedErrnoKeepsTheGeneralTextEvenWhereItsNumberHasATextO
     EXPECT_STREQ(InOutErrorFromErrno(EISDIR, "/tmp/a.prn").what(), "I/O error 21");
     EXPECT_STREQ(InOutErrorFromWriteErrno(ENOSPC, "/tmp/a.prn").what(), "Disk full");
     EXPECT_STREQ(InOutErrorFromWriteErrno(EIO, "/tmp/a.prn").what(), "I/O error 5");
+}
+
+TEST(ErrnoMapping, TheStepGivesSomeErrnosTheirText)
+{
+    EXPECT_STREQ(InOutErrorFromErrno(ENOSPC, "/tmp/a.prn", FileStep::OpenOutput).what(), "Disk full");
+    EXPECT_STREQ(InOutErrorFromErrno(EDQUOT, "/tmp/a.prn").what(), "Disk full");
+    EXPECT_STREQ(InOutErrorFromErrno(EISDIR, "/tmp/a.prn", FileStep::OpenOutput).what(), "File access denied");
+    // A socket or a device without a driver refuses to open as a source.
+    const EInOutError socket = InOutErrorFromErrno(ENXIO, "/tmp/a.prn", FileStep::OpenSource);
+    EXPECT_EQ(socket.Code(), 5);
+    EXPECT_STREQ(socket.what(), "Not a regular file");
+    EXPECT_STREQ(InOutErrorFromErrno(ENXIO, "/tmp/a.prn").what(), "I/O error 6");
 }
 
 #endif

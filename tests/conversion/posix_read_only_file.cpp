@@ -98,7 +98,7 @@ bool CanOpenForWriting(const std::string &path)
     return true;
 }
 
-SmallTmpfs::SmallTmpfs(const std::string &path, long bytes) : path_(path)
+SmallTmpfs::SmallTmpfs(const std::string &path, long bytes, long inodes) : path_(path)
 {
     if (::geteuid() != 0) {
         whyNot_ = "only root can mount a tmpfs";
@@ -108,7 +108,9 @@ SmallTmpfs::SmallTmpfs(const std::string &path, long bytes) : path_(path)
         whyNot_ = "cannot create the mount point: " + ErrorText();
         return;
     }
-    const std::string options = "size=" + std::to_string(bytes);
+    std::string options = "size=" + std::to_string(bytes);
+    if (inodes > 0)
+        options += ",nr_inodes=" + std::to_string(inodes);
     mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
     if (!mounted_) {
         whyNot_ = "cannot mount a tmpfs: " + ErrorText();

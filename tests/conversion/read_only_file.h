@@ -38,12 +38,13 @@ private:
 // Whether this process can open `path` for writing, which a read-only file refuses.
 bool CanOpenForWriting(const std::string &path);
 
-// A tmpfs of `bytes` mounted on a new folder `path`, unmounted and removed in
-// the destructor. Only root can mount: Mounted() is false otherwise, and
-// always on Windows.
+// A tmpfs of `bytes` (and, unless 0, of `inodes` files and folders, its root
+// included) mounted on a new folder `path`, unmounted and removed in the
+// destructor. Only root can mount: Mounted() is false otherwise, and always
+// on Windows.
 class SmallTmpfs {
 public:
-    SmallTmpfs(const std::string &path, long bytes);
+    SmallTmpfs(const std::string &path, long bytes, long inodes = 0);
     ~SmallTmpfs();
     SmallTmpfs(const SmallTmpfs &) = delete;
     SmallTmpfs &operator=(const SmallTmpfs &) = delete;

@@ -106,6 +106,25 @@ TEST_F(WinPlatformFileTest, OtherProgramsMayRenameTheSourceAndWriteBothFilesDuri
     EXPECT_EQ(ReadFile(folder_ / "moved.prn"), Content);
 }
 
+// A device opens like a file; the run refuses it before any output exists,
+// as it refuses a folder.
+TEST_F(WinPlatformFileTest, ADeviceAsSourceIsNoRegularFile)
+{
+    // "NUL" would give "NUL_c" in the current folder.
+    const std::string before = CurrentDirectory();
+    ChangeDirectory(folder_.Path());
+    try {
+        ConvertFile("NUL", true, receiver_);
+        ADD_FAILURE() << "no failure";
+    } catch (const EInOutError &error) {
+        EXPECT_EQ(error.Code(), 5);
+        EXPECT_STREQ(error.what(), "Not a regular file");
+    }
+    ChangeDirectory(before);
+    EXPECT_TRUE(receiver_.starts.empty());
+    EXPECT_TRUE(ReadFolder(folder_.Path()).empty()) << "an output was made";
+}
+
 struct BadNameCase {
     const char *name;
     std::string fileName;

@@ -46,7 +46,7 @@ bool CanOpenForWriting(const std::string &path)
 }
 
 // A disk small enough to fill would have to be made outside the test.
-SmallTmpfs::SmallTmpfs(const std::string &path, long) : path_(path)
+SmallTmpfs::SmallTmpfs(const std::string &path, long, long) : path_(path)
 {
     whyNot_ = "Windows has no small disk to fill here";
 }

@@ -1,0 +1,142 @@
+#include "converting_reader.h"
+
+#include <new>
+#include <system_error>
+#include <utility>
+
+namespace kirilon {
+
+namespace {
+
+std::jthread StartThread(auto &&function)
+{
+    try {
+        return std::jthread(std::forward<decltype(function)>(function));
+    } catch (const std::system_error &) {
+        // No room for another thread's stack (or no thread left): the same
+        // shortage as a failed allocation, and reported as one.
+        throw std::bad_alloc();
+    }
+}
+
+// Tells the processor that this thread only waits, without giving up its turn.
+inline void Pause() noexcept
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// Before a side sleeps, it waits a few microseconds with the lock released:
+// the other side has usually handed over by then, and a sleep and a wake-up
+// cost the pair more than that, once per block.
+template <class Ready>
+void WaitBriefly(std::unique_lock<std::mutex> &lock, Ready ready)
+{
+    constexpr int Rounds = 20;
+    constexpr int PausesPerRound = 64;
+    for (int round = 0; round < Rounds && !ready(); ++round) {
+        lock.unlock();
+        for (int i = 0; i < PausesPerRound; ++i)
+            Pause();
+        lock.lock();
+    }
+}
+
+} // namespace
+
+ConvertingReader::ConvertingReader(const PlatformFile &source, std::size_t blockSize, bool collapseSpaces)
+    : source_(source), blockSize_(blockSize), converter_(collapseSpaces)
+{
+    for (Slot &slot : ring_) {
+        slot.source.reset(new std::uint8_t[blockSize_]);
+        slot.output.reset(new std::uint8_t[blockSize_ + BlockConverter::OutputSlack]);
+    }
+    thread_ = StartThread([this](std::stop_token stop) { Read(stop); });
+}
+
+bool ConvertingReader::HasFreeSlot() const noexcept
+{
+    return filled_ + (handedOut_ ? 1 : 0) < RingBlocks;
+}
+
+void ConvertingReader::Read(std::stop_token stop)
+{
+    std::unique_lock lock(mutex_);
+    std::uint64_t restartsSeen = 0;
+    const auto mayRead = [this] { return !waiting_ && HasFreeSlot(); };
+    for (;;) {
+        WaitBriefly(lock, [&] { return mayRead() || stop.stop_requested(); });
+        changed_.wait(lock, stop, mayRead);
+        if (stop.stop_requested())
+            return;
+        if (restarts_ != restartsSeen) {
+            restartsSeen = restarts_;
+            converter_.ContinueAfter(restartAfterSpace_);
+        }
+        Slot &slot = ring_[(first_ + filled_) % RingBlocks];
+        Block block;
+        block.start = offset_;
+        lock.unlock();
+
+        // The slot is free: neither handed out nor waiting to be, so the run
+        // does not look at its bytes meanwhile.
+        try {
+            const std::size_t length = source_.ReadAt(block.start, {slot.source.get(), blockSize_});
+            block.source = {slot.source.get(), length};
+            block.lastWasSpaceBefore = converter_.LastWasSpace();
+            block.output = {slot.output.get(), converter_.Convert(block.source, slot.output.get())};
+        } catch (...) {
+            block.failure = std::current_exception();
+        }
+
+        lock.lock();
+        if (restarts_ != restartsSeen)
+            continue;
+        slot.block = block;
+        ++filled_;
+        offset_ += static_cast<std::int64_t>(block.source.size());
+        waiting_ = block.source.empty() || block.failure;
+        changed_.notify_all();
+    }
+}
+
+const ConvertingReader::Block &ConvertingReader::Next()
+{
+    std::unique_lock lock(mutex_);
+    if (handedOut_) {
+        handedOut_ = false;
+        changed_.notify_all();
+    }
+    // The reader only waits after it has handed in a block that ends this wait.
+    const auto blockReady = [this] { return filled_ > 0; };
+    WaitBriefly(lock, blockReady);
+    changed_.wait(lock, blockReady);
+    current_ = ring_[first_].block;
+    first_ = (first_ + 1) % RingBlocks;
+    --filled_;
+    handedOut_ = true;
+    return current_;
+}
+
+void ConvertingReader::RestartAt(std::int64_t offset, bool lastWasSpace)
+{
+    const std::lock_guard lock(mutex_);
+    ++restarts_;
+    restartAfterSpace_ = lastWasSpace;
+    filled_ = 0;
+    handedOut_ = false;
+    offset_ = offset;
+    waiting_ = false;
+    current_ = Block{};
+    changed_.notify_all();
+}
+
+void ConvertingReader::Stop() noexcept
+{
+    thread_.request_stop();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+} // namespace kirilon

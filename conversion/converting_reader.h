@@ -1,0 +1,95 @@
+#pragma once
+
+#include "block_converter.h"
+#include "platform_file.h"
+
+#include <array>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <stop_token>
+#include <thread>
+
+namespace kirilon {
+
+// Reads a source block by block on a thread of its own and converts each block
+// there, a few blocks ahead of the run, into a small fixed ring: the disk, the
+// kernel's copy and the conversion work while the run writes, and memory
+// stays the same whatever the file's size.
+//
+// The reader goes on from its offset until it finds the end of the file as it
+// is at that moment (a read that gives nothing) or a read fails; it then waits
+// until the run tells it where to go on (RestartAt), because only the run knows
+// whether the source has grown since. It never reads after it was stopped.
+class ConvertingReader {
+public:
+    static constexpr std::size_t RingBlocks = 3;
+
+    // What one read gave: `source` from `start` on, converted into `output`
+    // after output that ended with a space or not (`lastWasSpaceBefore`);
+    // empty where the read found the end of the file; or the read's failure.
+    struct Block {
+        std::int64_t start = 0;
+        std::span<const std::uint8_t> source;
+        std::span<const std::uint8_t> output;
+        bool lastWasSpaceBefore = false;
+        std::exception_ptr failure;
+    };
+
+    // Allocates the ring, then starts reading `source` from its first byte;
+    // `source` must outlive the reader. Fails with std::bad_alloc when there is
+    // no memory for the ring or the thread.
+    ConvertingReader(const PlatformFile &source, std::size_t blockSize, bool collapseSpaces);
+
+    // Stops the reader and waits for it.
+    ~ConvertingReader() = default;
+    ConvertingReader(const ConvertingReader &) = delete;
+    ConvertingReader &operator=(const ConvertingReader &) = delete;
+
+    // The next block in order, once it is read and converted. The block handed
+    // out before goes back to the ring: its bytes stay valid until this call or
+    // RestartAt.
+    const Block &Next();
+
+    // Drops every block read ahead (and the one handed out) and reads again
+    // from `offset` on, converting as after output that ended with a space or not.
+    void RestartAt(std::int64_t offset, bool lastWasSpace);
+
+    // Tells the reader to stop and waits until it has. A read under way ends
+    // first; none starts after this.
+    void Stop() noexcept;
+
+private:
+    struct Slot {
+        std::unique_ptr<std::uint8_t[]> source;
+        std::unique_ptr<std::uint8_t[]> output;
+        Block block;
+    };
+
+    void Read(std::stop_token stop);
+    bool HasFreeSlot() const noexcept;
+
+    const PlatformFile &source_;
+    const std::size_t blockSize_;
+    std::array<Slot, RingBlocks> ring_;
+    BlockConverter converter_;          // the reader thread's alone
+
+    std::mutex mutex_;                  // guards everything below, not the slots' bytes
+    std::condition_variable_any changed_;
+    std::size_t first_ = 0;             // the oldest block read and not yet handed out
+    std::size_t filled_ = 0;            // blocks read and not yet handed out
+    bool handedOut_ = false;            // the slot before first_ is the run's
+    std::int64_t offset_ = 0;           // where the next read starts
+    bool waiting_ = false;              // at the end or after a failure, until RestartAt
+    std::uint64_t restarts_ = 0;        // a block begun before a restart is dropped
+    bool restartAfterSpace_ = false;
+    Block current_;
+
+    std::jthread thread_;               // last: it starts once all the rest is in place
+};
+
+} // namespace kirilon
