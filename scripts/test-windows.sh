@@ -58,9 +58,8 @@ as_tester() { "${run_as[@]}" "${wine_env[@]}" "$@"; }
 
 # A server that stays up for the whole run: each program would otherwise
 # start one and wait for it to go, and a pipeline through wine would hang on
-# the server's inherited pipe.
-# A server still going down from an earlier run would make -p a no-op, so
-# that one is stopped and waited for first.
+# the server's inherited pipe. A server still going down from an earlier run
+# would make -p a no-op, so that one is stopped and waited for first.
 stop_server() {
   as_tester /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
   as_tester /usr/lib/wine/wineserver -w >/dev/null 2>&1 || true
