@@ -134,7 +134,9 @@ private slots:
         const auto found = list_->findItems(name, Qt::MatchExactly);
         QCOMPARE(found.size(), 1);
         found.first()->setSelected(true);
-        QCOMPARE(list_->FileName(), "/" + name.toStdString());
+        std::string expected = "/";
+        expected += name.toStdString(); // "/" + name trips a false -Wrestrict in g++ 12
+        QCOMPARE(list_->FileName(), expected);
     }
 
     void directoryIsComparedAsAFileName_data()
