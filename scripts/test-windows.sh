@@ -72,4 +72,5 @@ trap stop_server EXIT
 as_tester /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
 # Wine hides Unix dot files unless told otherwise; Windows hides only by attribute.
 as_tester /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine' /v ShowDotFiles /d Y /f >/dev/null 2>&1
-as_tester ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
+# A test that hangs fails after two minutes instead of holding up the job.
+as_tester ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 120 "$@"
