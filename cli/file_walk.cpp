@@ -19,14 +19,14 @@ namespace {
 std::int64_t SizeOf(const std::string &path)
 {
     std::error_code failed;
-    const auto size = std::filesystem::file_size(path, failed);
+    const auto size = std::filesystem::file_size(FileSystemPath(path), failed);
     return failed ? 0 : static_cast<std::int64_t>(size);
 }
 
 bool IsFolder(const std::string &path)
 {
     std::error_code failed;
-    return std::filesystem::is_directory(path, failed);
+    return std::filesystem::is_directory(FileSystemPath(path), failed);
 }
 
 std::string Joined(const std::string &folder, const std::string &name)
@@ -79,23 +79,23 @@ private:
 };
 
 // The same file reached by two spellings ("dir//A.PRN", "./dir/A.PRN") counts once.
-std::string SamePathKey(const std::string &path)
+std::filesystem::path::string_type SamePathKey(const std::string &path)
 {
-    return std::filesystem::path(path).lexically_normal().string();
+    return FileSystemPath(path).lexically_normal().native();
 }
 
 void SkipOutputsAndRepeats(std::vector<FileJob> &jobs)
 {
-    std::unordered_set<std::string> outputs;
+    std::unordered_set<std::filesystem::path::string_type> outputs;
     for (const FileJob &job : jobs) {
         if (job.kind == FileJob::Kind::Convert)
             outputs.insert(SamePathKey(MakeOutputName(job.path)));
     }
-    std::unordered_set<std::string> sources;
+    std::unordered_set<std::filesystem::path::string_type> sources;
     for (FileJob &job : jobs) {
         if (job.kind != FileJob::Kind::Convert)
             continue;
-        const std::string key = SamePathKey(job.path);
+        const auto key = SamePathKey(job.path);
         if (outputs.contains(key) || !sources.insert(key).second)
             job.kind = FileJob::Kind::Skip;
     }

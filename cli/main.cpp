@@ -2,11 +2,21 @@
 
 #include "convert_options.h"
 #include "file_run.h"
+#include "platform_console.h"
+
+#include <string>
+#include <vector>
 
 int main(int argc, char **argv)
 {
     using namespace kirilon::cli;
-    const ParsedCommandLine command = ParseCommandLine(argc, argv);
+    PrepareStandardStreams();
+    const std::vector<std::string> arguments = CommandLineArguments(argc, argv);
+    std::vector<const char *> pointers;
+    for (const std::string &argument : arguments)
+        pointers.push_back(argument.c_str());
+    pointers.push_back(nullptr);
+    const ParsedCommandLine command = ParseCommandLine(static_cast<int>(arguments.size()), pointers.data());
     if (command.exitStatus)
         return *command.exitStatus;
     if (command.options.IsFilter())

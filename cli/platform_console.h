@@ -3,11 +3,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace kirilon::cli {
 
 // What the command needs of the operating system around its standard streams;
 // the posix_ and win_ files implement it. Failures raise EInOutError.
+
+// The command's arguments as UTF-8, the program's name first: argv as it is
+// on Linux; on Windows the wide command line, since argv there holds the
+// arguments in the ANSI code page, which loses every letter it does not have.
+std::vector<std::string> CommandLineArguments(int argc, char **argv);
+
+// Standard output and error carry the bytes the command writes, "\n" ending
+// each line on every platform (Windows' C runtime would add "\r").
+void PrepareStandardStreams() noexcept;
 
 enum class StandardStream { Input, Output, Error };
 

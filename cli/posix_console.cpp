@@ -26,6 +26,13 @@ int DescriptorOf(StandardStream stream) noexcept
 
 } // namespace
 
+std::vector<std::string> CommandLineArguments(int argc, char **argv)
+{
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+void PrepareStandardStreams() noexcept {}
+
 bool IsTerminal(StandardStream stream) noexcept
 {
     return ::isatty(DescriptorOf(stream)) == 1;

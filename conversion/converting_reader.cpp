@@ -52,23 +52,30 @@ ConvertingReader::ConvertingReader(const PlatformFile &source, std::size_t block
         slot.source.reset(new std::uint8_t[blockSize_]);
         slot.output.reset(new std::uint8_t[blockSize_ + BlockConverter::OutputSlack]);
     }
-    thread_ = StartThread([this](std::stop_token stop) { Read(stop); });
+    thread_ = StartThread([this] { Read(); });
 }
+
+ConvertingReader::~ConvertingReader() { Stop(); }
 
 bool ConvertingReader::HasFreeSlot() const noexcept
 {
     return filled_ + (handedOut_ ? 1 : 0) < RingBlocks;
 }
 
-void ConvertingReader::Read(std::stop_token stop)
+// The stop is a flag under the lock rather than the thread's stop token:
+// waiting on a stop token registers a callback, and with MinGW's C++ runtime
+// the end of a callback that runs on the stopping thread can be missed by the
+// waiting one, which then never ends.
+void ConvertingReader::Read()
 {
     std::unique_lock lock(mutex_);
     std::uint64_t restartsSeen = 0;
     const auto mayRead = [this] { return !waiting_ && HasFreeSlot(); };
+    const auto mayGoOn = [&] { return mayRead() || stopping_; };
     for (;;) {
-        WaitBriefly(lock, [&] { return mayRead() || stop.stop_requested(); });
-        changed_.wait(lock, stop, mayRead);
-        if (stop.stop_requested())
+        WaitBriefly(lock, mayGoOn);
+        changed_.wait(lock, mayGoOn);
+        if (stopping_)
             return;
         if (restarts_ != restartsSeen) {
             restartsSeen = restarts_;
@@ -134,7 +141,11 @@ void ConvertingReader::RestartAt(std::int64_t offset, bool lastWasSpace)
 
 void ConvertingReader::Stop() noexcept
 {
-    thread_.request_stop();
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
     if (thread_.joinable())
         thread_.join();
 }

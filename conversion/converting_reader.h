@@ -46,7 +46,7 @@ public:
     ConvertingReader(const PlatformFile &source, std::size_t blockSize, bool collapseSpaces);
 
     // Stops the reader and waits for it.
-    ~ConvertingReader() = default;
+    ~ConvertingReader();
     ConvertingReader(const ConvertingReader &) = delete;
     ConvertingReader &operator=(const ConvertingReader &) = delete;
 
@@ -70,7 +70,7 @@ private:
         Block block;
     };
 
-    void Read(std::stop_token stop);
+    void Read();
     bool HasFreeSlot() const noexcept;
 
     const PlatformFile &source_;
@@ -87,6 +87,7 @@ private:
     bool waiting_ = false;              // at the end or after a failure, until RestartAt
     std::uint64_t restarts_ = 0;        // a block begun before a restart is dropped
     bool restartAfterSpace_ = false;
+    bool stopping_ = false;             // Stop has been called: the reader ends
     Block current_;
 
     std::jthread thread_;               // last: it starts once all the rest is in place

@@ -64,9 +64,12 @@ public:
     void Close();
 
 private:
-    PlatformFile(int handle, std::string path) noexcept;
+    // A descriptor on Linux, a HANDLE on Windows; -1 is no file on both.
+    using Handle = std::intptr_t;
 
-    int handle_;
+    PlatformFile(Handle handle, std::string path) noexcept;
+
+    Handle handle_;
     std::string path_;
 };
 

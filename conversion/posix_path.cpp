@@ -2,7 +2,11 @@
 
 namespace kirilon {
 
-// A "\" is an ordinary character of a Linux file name.
 char PathSeparator() noexcept { return '/'; }
+
+// A "\" is an ordinary character of a Linux file name.
+std::string_view PathSeparators() noexcept { return "/"; }
+
+std::filesystem::path FileSystemPath(const std::string &path) { return path; }
 
 } // namespace kirilon

@@ -94,7 +94,7 @@ PlatformFile PlatformFile::OpenOutput(const std::string &path)
     return output;
 }
 
-PlatformFile::PlatformFile(int handle, std::string path) noexcept
+PlatformFile::PlatformFile(Handle handle, std::string path) noexcept
     : handle_(handle), path_(std::move(path))
 {
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Kirilon need.
+# Installs the Debian packages that building, running and testing Kirilon need,
+# or, given package names, those packages (with cmake and make).
 # Only what is missing is installed; nothing happens on a machine that has it all.
 set -euo pipefail
 
@@ -14,6 +15,9 @@ packages=(
   dpkg-dev file desktop-file-utils lintian appstream
   clang libclang-rt-14-dev
 )
+if (($#)); then
+  packages=(cmake make "$@")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, then builds and runs every test three times: in Release,
-# with AddressSanitizer and UndefinedBehaviorSanitizer, and with ThreadSanitizer.
+# with AddressSanitizer and UndefinedBehaviorSanitizer, and with ThreadSanitizer;
+# then the library and kirilon-convert cross-built for Windows, under wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -16,3 +17,4 @@ for config in release sanitize thread; do
   [[ $config == thread ]] && skip=(--label-exclude xvfb)
   ctest --test-dir "$root/build/$config" --output-on-failure -j 8 "${skip[@]}"
 done
+"$root/scripts/test-windows.sh"

@@ -83,7 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
                     [](FailureSetup &setup) {
                         const std::string failing = setup.folder / "self.prn";
                         WriteFile(failing, SampleReport(100));
-                        fs::create_symlink("self.prn", setup.folder / "self_c.prn");
+                        std::error_code linkError;
+                        fs::create_symlink("self.prn", setup.folder / "self_c.prn", linkError);
+                        if (linkError)
+                            setup.skip = "cannot make a symbolic link here: " + linkError.message();
                         return failing;
                     },
                     "Output file would overwrite the source."},

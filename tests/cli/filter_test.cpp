@@ -61,6 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "KeepSpaces" : "Collapsed");
     });
 
+#ifndef _WIN32
 // A broken output ends the filter with a failure line and status 1.
 TEST(FilterFailure, ReportsAFullOutputAsOneLine)
 {
@@ -69,6 +70,7 @@ TEST(FilterFailure, ReportsAFullOutputAsOneLine)
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.err, "standard output: Disk full.\n");
 }
+#endif
 
 } // namespace
 } // namespace kirilon::test

@@ -7,10 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace kirilon {
 namespace {
@@ -45,6 +44,20 @@ protected:
     RecordingReceiver receiver_;
     const int openFilesBefore_ = test::OpenFileCount();
 };
+
+// The count the other tests compare around a run sees a file open and closed.
+TEST(OpenFileCount, SeesAFileOpenAndClosed)
+{
+    test::TemporaryFolder folder;
+    test::WriteFile(folder / "a.prn", BytesOf("x"));
+    const int before = test::OpenFileCount();
+    {
+        std::ifstream open(test::NativePath(folder / "a.prn"));
+        ASSERT_TRUE(open.is_open());
+        EXPECT_EQ(test::OpenFileCount(), before + 1);
+    }
+    EXPECT_EQ(test::OpenFileCount(), before);
+}
 
 // The space rule
 
@@ -170,10 +183,7 @@ TEST_F(ConvertFileTest, AReadOnlySourceConverts)
     test::ReadOnlyFile readOnly(source);
     if (!readOnly.Active())
         GTEST_SKIP() << "cannot make the source read-only: " << readOnly.WhyNot();
-    const int writable = ::open(source.c_str(), O_WRONLY | O_CLOEXEC);
-    if (writable >= 0)
-        ::close(writable);
-    ASSERT_LT(writable, 0) << "the source is still writable";
+    ASSERT_FALSE(test::CanOpenForWriting(source)) << "the source is still writable";
 
     ConvertFile(source, true, receiver_);
 
@@ -230,10 +240,13 @@ TEST_P(OutputLinkedToSource, FailsBeforeTouchingEitherFile)
     const Bytes content = BytesOf("\x80\x81   \x82 must survive");
     const std::string source = Source(content);
     const std::string output = MakeOutputName(source);
+    std::error_code linkError;
     if (GetParam() == LinkKind::Symbolic)
-        std::filesystem::create_symlink("report.prn", output);
+        std::filesystem::create_symlink("report.prn", test::NativePath(output), linkError);
     else
-        std::filesystem::create_hard_link(source, output);
+        std::filesystem::create_hard_link(test::NativePath(source), test::NativePath(output), linkError);
+    if (linkError)
+        GTEST_SKIP() << "cannot make the link here: " << linkError.message();
 
     const EInOutError error = ConvertExpectingFailure(source);
 

@@ -25,6 +25,25 @@ TEST_F(DirectoryTest, ChangesTheProcesssCurrentDirectory)
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(folder_.Path()));
 }
 
+#ifdef _WIN32
+// Windows keeps the current folder open, without leave to delete it.
+TEST_F(DirectoryTest, TheCurrentDirectoryCannotBeRemovedAndKeepsItsPath)
+{
+    const std::string subfolder = folder_ / "\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0"; // Папка
+    std::filesystem::create_directories(test::NativePath(subfolder + "/deeper"));
+    ChangeDirectory(subfolder + "/deeper");
+    const std::string entered = CurrentDirectory();
+    EXPECT_EQ(std::filesystem::path(std::u8string(entered.begin(), entered.end())),
+              std::filesystem::canonical(test::NativePath(subfolder + "/deeper")));
+    EXPECT_EQ(CurrentDirectoryPathAsEntered(), entered);
+
+    std::error_code removal;
+    std::filesystem::remove(test::NativePath(subfolder + "/deeper"), removal);
+    EXPECT_TRUE(removal) << "the current folder was removed";
+    EXPECT_EQ(CurrentDirectory(), entered);
+    EXPECT_EQ(CurrentDirectoryPathAsEntered(), entered);
+}
+#else
 TEST_F(DirectoryTest, KnowsTheCurrentDirectorysPathAfterItWasRemoved)
 {
     const std::string dosName = "\x8E\x92\x97\x85\x92"; // ОТЧЕТ in code page 866
@@ -37,6 +56,7 @@ TEST_F(DirectoryTest, KnowsTheCurrentDirectorysPathAfterItWasRemoved)
     EXPECT_THROW(CurrentDirectory(), EInOutError);
     EXPECT_EQ(CurrentDirectoryPathAsEntered(), entered);
 }
+#endif
 
 struct BadFolderCase {
     const char *name;

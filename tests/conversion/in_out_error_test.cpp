@@ -1,6 +1,8 @@
 #include "in_out_error.h"
-#include "posix_error_code.h"
 #include "test_files.h"
+#ifndef _WIN32
+#include "posix_error_code.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,8 @@ TEST(InOutError, IsAStandardFailureWithItsOwnText)
     }
 }
 
+// Windows' own codes are mapped in win_error_code_test.cpp.
+#ifndef _WIN32
 struct ErrnoCase {
     const char *name;
     int error;
@@ -105,6 +109,8 @@ TEST(ErrnoMapping, TheStepGivesSomeErrnosTheirText)
     EXPECT_STREQ(socket.what(), "Not a regular file");
     EXPECT_STREQ(InOutErrorFromErrno(ENXIO, "/tmp/a.prn").what(), "I/O error 6");
 }
+
+#endif
 
 } // namespace
 } // namespace kirilon

@@ -9,7 +9,8 @@ namespace kirilon::test {
 // also for root, whom permission bits do not stop: an unprivileged process
 // takes the write bits away; root sets the immutable flag where the file
 // system has one, or else binds the file read-only onto itself. Everything is
-// undone in the destructor, also when the test has failed.
+// undone in the destructor, also when the test has failed. On Windows the
+// file gets the read-only attribute.
 class ReadOnlyFile {
 public:
     explicit ReadOnlyFile(const std::string &path);
@@ -22,7 +23,7 @@ public:
     const std::string &WhyNot() const { return whyNot_; }
 
 private:
-    enum class How { None, Permissions, Immutable, ReadOnlyBind };
+    enum class How { None, Permissions, Immutable, ReadOnlyBind, Attribute };
 
     bool TryPermissions();
     bool TryImmutable();
@@ -34,9 +35,13 @@ private:
     std::string whyNot_;
 };
 
+// Whether this process can open `path` for writing, which a read-only file refuses.
+bool CanOpenForWriting(const std::string &path);
+
 // A tmpfs of `bytes` (and, unless 0, of `inodes` files and folders, its root
 // included) mounted on a new folder `path`, unmounted and removed in the
-// destructor. Only root can mount: Mounted() is false otherwise.
+// destructor. Only root can mount: Mounted() is false otherwise, and always
+// on Windows.
 class SmallTmpfs {
 public:
     SmallTmpfs(const std::string &path, long bytes, long inodes = 0);

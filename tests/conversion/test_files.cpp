@@ -2,7 +2,6 @@
 
 #include "letter_table.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,23 +9,15 @@
 
 namespace kirilon::test {
 
-TemporaryFolder::TemporaryFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "kirilon-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot create a temporary folder");
-    path_ = pattern;
-}
-
 TemporaryFolder::~TemporaryFolder()
 {
     std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+    std::filesystem::remove_all(NativePath(path_), ignored);
 }
 
 void WriteFile(const std::string &path, const Bytes &content)
 {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    std::ofstream file(NativePath(path), std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char *>(content.data()), static_cast<std::streamsize>(content.size()));
     if (!file.flush())
         throw std::runtime_error("cannot write " + path);
@@ -34,7 +25,7 @@ void WriteFile(const std::string &path, const Bytes &content)
 
 Bytes ReadFile(const std::string &path)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(NativePath(path), std::ios::binary);
     if (!file)
         throw std::runtime_error("cannot read " + path);
     return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -43,20 +34,12 @@ Bytes ReadFile(const std::string &path)
 bool FileExists(const std::string &path)
 {
     std::error_code ignored;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+    return std::filesystem::exists(std::filesystem::symlink_status(NativePath(path), ignored));
 }
 
 Bytes BytesOf(const std::string &text)
 {
     return Bytes(text.begin(), text.end());
-}
-
-int OpenFileCount()
-{
-    int count = 0;
-    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator("/proc/self/fd"))
-        ++count;
-    return count;
 }
 
 Bytes ConvertByteByByte(const Bytes &source, bool collapseSpaces)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,13 @@ Bytes ReadFile(const std::string &path);
 bool FileExists(const std::string &path);
 Bytes BytesOf(const std::string &text);
 
-// The descriptors this process has open: a run must leave the count as it found it.
+// The files this process has open (descriptors on Linux, file handles on
+// Windows): a run must leave the count as it found it.
 int OpenFileCount();
+
+// A path of UTF-8 bytes as the standard library takes it: the bytes as they
+// are on Linux, UTF-16 on Windows.
+std::filesystem::path NativePath(const std::string &path);
 
 // The conversion written the plain way, one byte at a time straight from the
 // rules: ConvertLetter for each byte, and with collapseSpaces a source space

@@ -51,6 +51,7 @@ ReadOnlyFile::~ReadOnlyFile()
     case How::Permissions: ::chmod(path_.c_str(), mode_); break;
     case How::Immutable: ChangeImmutableFlag(path_, false); break;
     case How::ReadOnlyBind: ::umount2(path_.c_str(), MNT_DETACH); break;
+    case How::Attribute:
     case How::None: break;
     }
 }
@@ -85,6 +86,15 @@ bool ReadOnlyFile::TryReadOnlyBind()
         ::umount2(path_.c_str(), MNT_DETACH);
         return false;
     }
+    return true;
+}
+
+bool CanOpenForWriting(const std::string &path)
+{
+    const int handle = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (handle < 0)
+        return false;
+    ::close(handle);
     return true;
 }
 

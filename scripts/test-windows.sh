@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Cross-builds the library, its tests and kirilon-convert for 64-bit Windows
+# with MinGW-w64, then runs the tests under wine through CTest.
+#   scripts/test-windows.sh            # everything, from a fresh machine on
+#   scripts/test-windows.sh -R Folder  # further arguments go to ctest
+# The build lands in build/windows, GoogleTest for MinGW in build/windows-deps
+# (built once), wine's prefix in build/windows/wine.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/build/windows
+deps=$root/build/windows-deps
+toolchain=$root/cmake/mingw-w64-x86_64.cmake
+jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+
+"$root/scripts/setup.sh" g++-mingw-w64-x86-64-posix wine64 googletest libcli11-dev
+
+# GoogleTest built for MinGW from Debian's sources, and CLI11's headers, again
+# only when those packages change.
+deps_version=$(dpkg-query -W -f='${Version} ' googletest libcli11-dev)
+if [[ $(cat "$deps/packages.version" 2>/dev/null) != "$deps_version" ]]; then
+  echo "== GoogleTest and CLI11 for Windows =="
+  rm -rf "$deps"
+  cmake -S /usr/src/googletest -B "$deps/googletest-build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$deps" >/dev/null
+  cmake --build "$deps/googletest-build" -j "$jobs" >/dev/null
+  cmake --install "$deps/googletest-build" >/dev/null
+  # CLI11 is headers only; its package's own CMake files point at /usr/include,
+  # which a MinGW build must not search.
+  mkdir -p "$deps/include" "$deps/lib/cmake/CLI11"
+  cp -r /usr/include/CLI "$deps/include/"
+  cp /usr/share/cmake/CLI11/CLI11ConfigVersion.cmake "$deps/lib/cmake/CLI11/"
+  cat >"$deps/lib/cmake/CLI11/CLI11Config.cmake" <<'CONFIG'
+add_library(CLI11::CLI11 INTERFACE IMPORTED)
+set_target_properties(CLI11::CLI11 PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${CMAKE_CURRENT_LIST_DIR}/../../../include")
+CONFIG
+  echo "$deps_version" >"$deps/packages.version"
+fi
+
+echo "== windows =="
+cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+  -DKIRILON_BUILD_UI=OFF -DCMAKE_FIND_ROOT_PATH="$deps" >/dev/null
+cmake --build "$build" -j "$jobs"
+
+# Wine run as root ignores the read-only attribute (it keeps it as the Unix
+# write bits), so the tests run as an unprivileged user, who owns the prefix
+# and the build folder CTest writes into.
+run_as=()
+if [[ $(id -u) -eq 0 ]]; then
+  run_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  chown -R nobody:nogroup "$build"
+fi
+wine_home=$build/wine
+mkdir -p "$wine_home/prefix"
+[[ ${#run_as[@]} -eq 0 ]] || chown -R nobody:nogroup "$wine_home"
+wine_env=(env -u DISPLAY -u WAYLAND_DISPLAY HOME="$wine_home" WINEPREFIX="$wine_home/prefix" WINEDEBUG=-all
+          WINEDLLOVERRIDES="mscoree,mshtml=")
+as_tester() { "${run_as[@]}" "${wine_env[@]}" "$@"; }
+
+# A server that stays up for the whole run: each program would otherwise
+# start one and wait for it to go, and a pipeline through wine would hang on
+# the server's inherited pipe. A server still going down from an earlier run
+# would make -p a no-op, so that one is stopped and waited for first.
+stop_server() {
+  as_tester /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+  as_tester /usr/lib/wine/wineserver -w >/dev/null 2>&1 || true
+}
+stop_server
+as_tester /usr/lib/wine/wineserver -p >/dev/null 2>&1
+trap stop_server EXIT
+# The first program of a new server starts wine's services, which takes
+# seconds: wineboot does it (and makes the prefix, once) before any test runs.
+as_tester /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
+# Wine hides Unix dot files unless told otherwise; Windows hides only by attribute.
+as_tester /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine' /v ShowDotFiles /d Y /f >/dev/null 2>&1
+# A test that hangs fails after two minutes instead of holding up the job.
+as_tester ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 120 "$@"
