@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Cross-builds the library, its tests and kirilon-convert for 64-bit Windows
-# with MinGW-w64, then runs the tests under wine through CTest.
+# Cross-builds the library, kirilon-convert and the window (kirilon.exe, against
+# Qt for Windows that scripts/build-qt-windows.sh makes once per machine) for
+# 64-bit Windows with MinGW-w64, then runs every test under wine through CTest:
+# the QtTest suites on Qt's offscreen platform, kirilon.exe itself in a wine
+# virtual desktop on a virtual X server, and the zip package.
 #   scripts/test-windows.sh            # everything, from a fresh machine on
 #   scripts/test-windows.sh -R Folder  # further arguments go to ctest
 # The build lands in build/windows, GoogleTest for MinGW in build/windows-deps
@@ -12,7 +15,9 @@ deps=$root/build/windows-deps
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 
-"$root/scripts/setup.sh" g++-mingw-w64-x86-64-posix wine64 googletest libcli11-dev
+"$root/scripts/setup.sh" g++-mingw-w64-x86-64-posix wine64 googletest libcli11-dev \
+  fonts-wine fonts-liberation xvfb xauth xdotool x11-utils
+qt=$("$root/scripts/build-qt-windows.sh")
 
 # GoogleTest built for MinGW from Debian's sources, and CLI11's headers, again
 # only when those packages change.
@@ -37,8 +42,10 @@ CONFIG
 fi
 
 echo "== windows =="
-cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-  -DKIRILON_BUILD_UI=OFF -DCMAKE_FIND_ROOT_PATH="$deps" >/dev/null
+# Qt's own wrapper adds Qt to the search roots and the host tools, then hands
+# over to the project's toolchain file.
+"$qt/bin/qt-cmake" -S "$root" -B "$build" -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH="$deps" >/dev/null
 cmake --build "$build" -j "$jobs"
 
 # Wine run as root ignores the read-only attribute (it keeps it as the Unix
@@ -52,8 +59,16 @@ fi
 wine_home=$build/wine
 mkdir -p "$wine_home/prefix"
 [[ ${#run_as[@]} -eq 0 ]] || chown -R nobody:nogroup "$wine_home"
+# The programs find Qt's and the compiler's DLLs through WINEPATH (Qt finds
+# its plugins beside its own DLLs). Wine hands QT_ variables to a Windows
+# program only when given as WINEQT_: QtTest is to write to the standard
+# output rather than the debugger, and the offscreen platform reads its
+# fonts from the prefix's font folder.
+runtime_dlls=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+pthread_dll=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
 wine_env=(env -u DISPLAY -u WAYLAND_DISPLAY HOME="$wine_home" WINEPREFIX="$wine_home/prefix" WINEDEBUG=-all
-          WINEDLLOVERRIDES="mscoree,mshtml=")
+          WINEDLLOVERRIDES="mscoree,mshtml=" WINEPATH="$qt/bin;$runtime_dlls;$pthread_dll"
+          WINEQT_FORCE_STDERR_LOGGING=1 WINEQT_QPA_FONTDIR='C:\windows\Fonts')
 as_tester() { "${run_as[@]}" "${wine_env[@]}" "$@"; }
 
 # A server that stays up for the whole run: each program would otherwise
@@ -72,5 +87,13 @@ trap stop_server EXIT
 as_tester /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
 # Wine hides Unix dot files unless told otherwise; Windows hides only by attribute.
 as_tester /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine' /v ShowDotFiles /d Y /f >/dev/null 2>&1
+# Windows' own fonts, as wine has them, and Liberation Sans standing in for
+# Microsoft Sans Serif, which wine lacks (it has its widths). Wine finds fonts
+# only in the prefix's font folder.
+fonts=$wine_home/prefix/drive_c/windows/Fonts
+as_tester mkdir -p "$fonts"
+as_tester cp /usr/share/wine/fonts/* /usr/share/fonts/truetype/liberation/LiberationSans-*.ttf "$fonts/"
+as_tester /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\Fonts\Replacements' \
+  /v 'Microsoft Sans Serif' /d 'Liberation Sans' /f >/dev/null 2>&1
 # A test that hangs fails after two minutes instead of holding up the job.
 as_tester ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 120 "$@"

@@ -6,6 +6,7 @@
 
 #include "event_dispatch.h"
 #include "in_out_error.h"
+#include "platform_path.h"
 
 #include <QDir>
 #include <QFile>
@@ -145,17 +146,6 @@ public:
         std::error_code error;
         std::filesystem::current_path(FileSystemPath(Path(relative)), error);
         QVERIFY2(!error, error.message().c_str());
-    }
-
-    // A path as the standard library takes it: on Windows the UTF-8 is read
-    // as such, not in the ANSI code page.
-    static std::filesystem::path FileSystemPath(const std::string &path)
-    {
-#ifdef Q_OS_WIN
-        return std::filesystem::path(std::u8string(path.begin(), path.end()));
-#else
-        return std::filesystem::path(path);
-#endif
     }
 
 private:
