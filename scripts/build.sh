@@ -10,4 +10,4 @@ case "$config" in
   *) echo "unknown configuration: $config" >&2; exit 2 ;;
 esac
 cmake -S "$root" -B "$root/build/$config" "${flags[@]}" >/dev/null
-cmake --build "$root/build/$config" -j 8
+cmake --build "$root/build/$config" -j "$(nproc)"
