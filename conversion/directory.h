@@ -16,4 +16,8 @@ std::string CurrentDirectory();
 // root when not even that is known. Cannot fail.
 std::string CurrentDirectoryPathAsEntered();
 
+// Whether the drive at `root` ("A:\\") takes removable media, told without
+// touching the medium; a system without drive letters has none.
+bool IsRemovableDrive(const std::string &root) noexcept;
+
 } // namespace kirilon

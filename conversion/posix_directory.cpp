@@ -47,4 +47,9 @@ std::string CurrentDirectoryPathAsEntered()
     return path;
 }
 
+bool IsRemovableDrive(const std::string &) noexcept
+{
+    return false;
+}
+
 } // namespace kirilon

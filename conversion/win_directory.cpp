@@ -46,4 +46,13 @@ std::string CurrentDirectoryPathAsEntered()
     return "C:\\";
 }
 
+bool IsRemovableDrive(const std::string &root) noexcept
+{
+    try {
+        return ::GetDriveTypeW(WideFromUtf8(root).c_str()) == DRIVE_REMOVABLE;
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace kirilon

@@ -1,5 +1,6 @@
 #include "mounted_drives.h"
 
+#include "directory.h"
 #include "folder_path.h"
 
 #include <QByteArray>
@@ -65,16 +66,22 @@ bool IsBrowsableMount(const QString &root, const QByteArray &fileSystemType, boo
 }
 
 #ifdef Q_OS_WIN
-// Every drive letter present, with the volume label of a drive that holds a
-// medium; one without is listed too, and choosing it reports that it is not
-// ready.
+// Every drive letter present, with the volume label of a fixed drive that
+// holds a medium; a removable drive is shown by its letter alone, since
+// reading its label would touch the medium. A drive without a medium is
+// listed too, and choosing it reports that it is not ready.
 std::vector<DriveEntry> MountedDrives()
 {
     std::vector<DriveEntry> drives;
     for (const QFileInfo &drive : QDir::drives()) {
         const QString root = drive.absoluteFilePath();
+        const std::string path = PathFromQt(root);
+        if (IsRemovableDrive(path)) {
+            drives.push_back({path, QString()});
+            continue;
+        }
         const QStorageInfo volume(root);
-        drives.push_back({PathFromQt(root), volume.isReady() ? volume.name() : QString()});
+        drives.push_back({path, volume.isReady() ? volume.name() : QString()});
     }
     std::sort(drives.begin(), drives.end(),
               [](const DriveEntry &a, const DriveEntry &b) { return a.root < b.root; });
