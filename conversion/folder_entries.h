@@ -22,4 +22,9 @@ struct FolderEntry {
 // be read (missing, not a folder, no read permission).
 std::vector<FolderEntry> ReadFolder(const std::string &folder);
 
+// Fails exactly as ReadFolder would when `folder` cannot be listed, without
+// reading its entries: a start in a folder of 100,000 files checks it once
+// and then reads it only for the lists.
+void CheckFolderCanBeRead(const std::string &folder);
+
 } // namespace kirilon

@@ -70,13 +70,26 @@ bool IsDotOrDotDot(const char *name)
     return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
 }
 
-} // namespace
-
-std::vector<FolderEntry> ReadFolder(const std::string &folder)
+// A folder opens for reading only with read permission, so this is where a
+// closed folder fails.
+int OpenFolder(const std::string &folder)
 {
     const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
     if (handle < 0)
         throw InOutErrorFromErrno(errno, folder);
+    return handle;
+}
+
+} // namespace
+
+void CheckFolderCanBeRead(const std::string &folder)
+{
+    ::close(OpenFolder(folder));
+}
+
+std::vector<FolderEntry> ReadFolder(const std::string &folder)
+{
+    const int handle = OpenFolder(folder);
     std::unique_ptr<DIR, FolderCloser> listing(::fdopendir(handle));
     if (!listing) {
         const int error = errno;

@@ -78,35 +78,54 @@ void CheckIsFolder(const std::wstring &folder)
         throw InOutErrorFromWinError(ERROR_DIRECTORY);
 }
 
-} // namespace
-
-std::vector<FolderEntry> ReadFolder(const std::string &folder)
-{
-    const std::wstring widePath = LongWidePath(folder);
-    std::wstring prefix = widePath;
-    if (prefix.back() != L'\\')
-        prefix += L'\\';
-    const std::wstring pattern = prefix + L'*';
-
+// The search over the entries of `folder`, its first entry in `found`; no
+// search at all for a drive's empty root, the only folder without ".".
+struct FolderSearch {
+    std::wstring prefix; // the folder's path with its closing separator
+    Search search;
     WIN32_FIND_DATAW found {};
+};
+
+FolderSearch StartSearch(const std::string &folder)
+{
+    FolderSearch started;
+    const std::wstring widePath = LongWidePath(folder);
+    started.prefix = widePath;
+    if (started.prefix.back() != L'\\')
+        started.prefix += L'\\';
+    const std::wstring pattern = started.prefix + L'*';
     // Large fetches ask the file system for many entries per call; the basic
     // level leaves out the short 8.3 names nobody reads.
-    const HANDLE first = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
-                                            FIND_FIRST_EX_LARGE_FETCH);
-    std::vector<FolderEntry> entries;
+    const HANDLE first = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &started.found,
+                                            FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (first == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
         CheckIsFolder(widePath);
-        // No match at all happens only in a drive's empty root, which has no ".".
         if (error != ERROR_FILE_NOT_FOUND)
             throw InOutErrorFromWinError(error);
-        return entries;
+        return started;
     }
-    const Search search(first);
+    started.search.reset(first);
+    return started;
+}
+
+} // namespace
+
+void CheckFolderCanBeRead(const std::string &folder)
+{
+    StartSearch(folder);
+}
+
+std::vector<FolderEntry> ReadFolder(const std::string &folder)
+{
+    FolderSearch started = StartSearch(folder);
+    std::vector<FolderEntry> entries;
+    if (!started.search)
+        return entries;
     do {
-        if (!IsDotOrDotDot(found.cFileName))
-            entries.push_back(EntryFrom(prefix, found));
-    } while (::FindNextFileW(search.get(), &found));
+        if (!IsDotOrDotDot(started.found.cFileName))
+            entries.push_back(EntryFrom(started.prefix, started.found));
+    } while (::FindNextFileW(started.search.get(), &started.found));
     if (::GetLastError() != ERROR_NO_MORE_FILES)
         throw InOutErrorFromLastError();
     return entries;

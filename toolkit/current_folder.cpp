@@ -62,7 +62,7 @@ std::exception_ptr EnterReadableFolder()
 {
     std::exception_ptr failure;
     try {
-        ReadFolder(CurrentDirectory());
+        CheckFolderCanBeRead(CurrentDirectory());
         return nullptr;
     } catch (...) {
         failure = std::current_exception();
@@ -72,7 +72,7 @@ std::exception_ptr EnterReadableFolder()
         const std::string above = ParentFolder(folder);
         try {
             ChangeDirectory(above);
-            ReadFolder(CurrentDirectory());
+            CheckFolderCanBeRead(CurrentDirectory());
             return failure;
         } catch (...) {
             // Keep climbing: a folder above may have gone or be closed too.
