@@ -1,5 +1,6 @@
 #include "folder_entries.h"
 #include "in_out_error.h"
+#include "seen_entries.h"
 #include "test_files.h"
 #include "win_wide_path.h"
 
@@ -11,20 +12,8 @@
 namespace kirilon {
 namespace {
 
-struct Seen {
-    EntryKind kind;
-    bool isLink;
-    bool isHidden;
-    bool operator==(const Seen &) const = default;
-};
-
-std::map<std::string, Seen> EntriesOf(const std::string &folder)
-{
-    std::map<std::string, Seen> seen;
-    for (const FolderEntry &entry : ReadFolder(folder))
-        seen[entry.name] = {entry.kind, entry.isLink, entry.isHidden};
-    return seen;
-}
+using test::EntriesOf;
+using test::Seen;
 
 void AddAttributes(const std::string &path, DWORD added)
 {
@@ -100,41 +89,6 @@ TEST(WinFolderEntries, ResolvesSymbolicLinks)
     };
     EXPECT_EQ(EntriesOf(folder.Path()), expected);
 }
-
-TEST(WinFolderEntries, AnEmptyFolderHasNoEntries)
-{
-    test::TemporaryFolder folder;
-    EXPECT_TRUE(ReadFolder(folder.Path()).empty());
-}
-
-struct UnreadableCase {
-    const char *name;
-    const char *relativePath;
-    int code;
-    const char *message;
-};
-
-class WinFolderEntriesFailure : public testing::TestWithParam<UnreadableCase> {};
-
-TEST_P(WinFolderEntriesFailure, RaisesTheMappedFileError)
-{
-    test::TemporaryFolder folder;
-    test::WriteFile(folder / "plain.txt", test::BytesOf("x"));
-    try {
-        ReadFolder(folder / GetParam().relativePath);
-        FAIL() << "no failure";
-    } catch (const EInOutError &error) {
-        EXPECT_EQ(error.Code(), GetParam().code);
-        EXPECT_STREQ(error.what(), GetParam().message);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, WinFolderEntriesFailure,
-                         testing::Values(UnreadableCase{"Missing", "gone", 2, "File not found"},
-                                         UnreadableCase{"MissingParent", "gone/deeper", 3, "Invalid filename"},
-                                         UnreadableCase{"AFile", "plain.txt", 3, "Invalid filename"},
-                                         UnreadableCase{"AWildcardIsNoFolder", "*", 3, "Invalid filename"}),
-                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace kirilon
