@@ -7,6 +7,7 @@
 // The single file takes 11 rounds: a run is short, and the machine is shared.
 // Usage: kirilon_bench_cli [folder] [MiB]
 
+#include "bench_folder.h"
 #include "bench_receivers.h"
 #include "convert_file.h"
 #include "output_name.h"
@@ -164,7 +165,7 @@ void CompareArchive(const std::string &program, const std::string &folder)
 
 int main(int argc, char **argv)
 {
-    const std::string folder = argc > 1 ? argv[1] : (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+    const std::string folder = kirilon::bench::BenchFolder(argc, argv);
     const double mebibytes = argc > 2 ? std::atof(argv[2]) : 256;
     const std::string program = (fs::path(argv[0]).parent_path() / "kirilon-convert").string();
     try {

@@ -4,6 +4,7 @@
 // cache, once with it dropped from the cache before every run. Then the peak
 // memory. Usage: kirilon_bench [folder] [MiB] [rounds]
 
+#include "bench_folder.h"
 #include "block_converter.h"
 #include "convert_file.h"
 #include "output_name.h"
@@ -122,7 +123,7 @@ void MeasureKernel(const std::vector<std::uint8_t> &content)
 
 int main(int argc, char **argv)
 {
-    const std::string folder = argc > 1 ? argv[1] : (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+    const std::string folder = kirilon::bench::BenchFolder(argc, argv);
     const std::int64_t mebibytes = argc > 2 ? std::atoll(argv[2]) : 256;
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 7;
     const std::int64_t bytes = mebibytes << 20;

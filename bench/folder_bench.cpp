@@ -5,6 +5,7 @@
 // each one step of each kind, so that a busy spell of the machine hits all
 // alike. Usage: kirilon_bench_folders [folder] [N]
 
+#include "bench_folder.h"
 #include "application.h"
 #include "directory_list_box.h"
 #include "event_dispatch.h"
@@ -84,9 +85,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qtApplication(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    const std::string parent = arguments.size() > 1 ? arguments[1].toStdString()
-                               : std::getenv("TMPDIR")     ? std::getenv("TMPDIR")
-                                                           : "/tmp";
+    const std::string parent = kirilon::bench::BenchFolder(argc, argv);
     const int count = arguments.size() > 2 ? arguments[2].toInt() : 100000;
     constexpr int rounds = 7;
     const std::string base = parent + "/kirilon_bench_folders";

@@ -6,6 +6,7 @@
 // hold on a busy machine.
 // Usage: kirilon_bench_window [folder] [MiB]
 
+#include "bench_folder.h"
 #include "application.h"
 #include "button.h"
 #include "check_box.h"
@@ -63,9 +64,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qtApplication(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    const std::string folder = arguments.size() > 1 ? arguments[1].toStdString()
-                               : std::getenv("TMPDIR")     ? std::getenv("TMPDIR")
-                                                           : "/tmp";
+    const std::string folder = kirilon::bench::BenchFolder(argc, argv);
     const std::int64_t mebibytes = arguments.size() > 2 ? arguments[2].toLongLong() : 256;
     const std::int64_t bytes = mebibytes << 20;
     const QString fileName = QStringLiteral("kirilon_bench_window.prn");
