@@ -11,7 +11,6 @@
 #include <memory>
 #include <mutex>
 #include <span>
-#include <stop_token>
 #include <thread>
 
 namespace kirilon {
@@ -79,7 +78,7 @@ private:
     BlockConverter converter_;          // the reader thread's alone
 
     std::mutex mutex_;                  // guards everything below, not the slots' bytes
-    std::condition_variable_any changed_;
+    std::condition_variable changed_;
     std::size_t first_ = 0;             // the oldest block read and not yet handed out
     std::size_t filled_ = 0;            // blocks read and not yet handed out
     bool handedOut_ = false;            // the slot before first_ is the run's
