@@ -1,6 +1,6 @@
 #pragma once
 
-#include "convert_progress.h"
+#include "conversion/convert_progress.h"
 
 #include <cstdint>
 

@@ -9,8 +9,8 @@
 
 #include "bench_folder.h"
 #include "bench_receivers.h"
-#include "convert_file.h"
-#include "output_name.h"
+#include "conversion/convert_file.h"
+#include "text/output_name.h"
 #include "report_generator.h"
 #include "rounds.h"
 

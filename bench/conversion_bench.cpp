@@ -5,9 +5,9 @@
 // memory. Usage: kirilon_bench [folder] [MiB] [rounds]
 
 #include "bench_folder.h"
-#include "block_converter.h"
-#include "convert_file.h"
-#include "output_name.h"
+#include "conversion/block_converter.h"
+#include "conversion/convert_file.h"
+#include "text/output_name.h"
 #include "plain_copy.h"
 #include "bench_receivers.h"
 #include "report_generator.h"

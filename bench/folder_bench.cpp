@@ -6,11 +6,11 @@
 // alike. Usage: kirilon_bench_folders [folder] [N]
 
 #include "bench_folder.h"
-#include "application.h"
-#include "directory_list_box.h"
-#include "event_dispatch.h"
-#include "file_list_box.h"
-#include "filter_combo_box.h"
+#include "forms/application.h"
+#include "file_controls/directory_list_box.h"
+#include "forms/event_dispatch.h"
+#include "file_controls/file_list_box.h"
+#include "file_controls/filter_combo_box.h"
 #include "main_form.h"
 #include "rounds.h"
 

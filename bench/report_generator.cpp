@@ -1,6 +1,6 @@
 #include "report_generator.h"
 
-#include "letter_table.h"
+#include "conversion/letter_table.h"
 
 #include <cstdio>
 #include <random>

@@ -1,31 +1,39 @@
 #pragma once
 
-#include <cstdio>
-#include <mutex>
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
-#include <string_view>
+#include <vector>
 
 namespace kirilon::cli {
 
-// The lines of a run on standard output and standard error, and the progress
-// line drawn in place on standard error. A line printed while the progress
-// line is shown takes its place, and the progress line is drawn again below
-// it, so that it stays the last line on the terminal and never mixes into one.
-class Console {
-public:
-    void PrintLine(std::FILE *stream, std::string_view line);
+// What the command needs of the operating system around its standard streams;
+// the posix_ and win_ files implement it. Failures raise EInOutError.
 
-    // Draws `text` over the progress line; ClearProgress removes it.
-    void ShowProgress(std::string_view text);
-    void ClearProgress();
+// The command's arguments as UTF-8, the program's name first: argv as it is
+// on Linux; on Windows the wide command line, since argv there holds the
+// arguments in the ANSI code page, which loses every letter it does not have.
+std::vector<std::string> CommandLineArguments(int argc, char **argv);
 
-private:
-    void Erase();  // with mutex_ held
-    void Draw();   // with mutex_ held
+// Standard output and error carry the bytes the command writes, "\n" ending
+// each line on every platform (Windows' C runtime would add "\r").
+void PrepareStandardStreams() noexcept;
 
-    std::mutex mutex_;
-    std::string progress_;       // the text shown, empty when none is
-    std::size_t drawnLength_ = 0;
-};
+enum class StandardStream { Input, Output, Error };
+
+bool IsTerminal(StandardStream stream) noexcept;
+
+// The width of the terminal on standard error in columns, 0 when unknown.
+int TerminalColumns() noexcept;
+
+// Writing to a closed pipe fails the write instead of ending the process, so
+// that files being converted are finished when a reader of the lines leaves.
+void KeepRunningOnClosedPipe() noexcept;
+
+// Standard input and output as byte streams, for the filter. A read returns 0
+// at the end of the input; a write writes every byte or raises.
+std::size_t ReadStandardInput(std::span<std::uint8_t> buffer);
+void WriteStandardOutput(std::span<const std::uint8_t> data);
 
 } // namespace kirilon::cli

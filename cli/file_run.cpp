@@ -1,14 +1,14 @@
 #include "file_run.h"
 
-#include "console.h"
-#include "convert_file.h"
+#include "console_lines.h"
+#include "conversion/convert_file.h"
 #include "exit_status.h"
 #include "file_walk.h"
 #include "filter_mode.h"
-#include "full_stop.h"
+#include "text/full_stop.h"
 #include "job_queue.h"
-#include "output_name.h"
-#include "platform_console.h"
+#include "text/output_name.h"
+#include "console.h"
 #include "progress_line.h"
 #include "run_summary.h"
 
@@ -79,7 +79,7 @@ int ConvertFiles(const ConvertOptions &options)
     counts.filesTotal = static_cast<std::int64_t>(jobs.size());
     for (const FileJob &job : jobs)
         counts.bytesTotal += job.size;
-    Console console;
+    ConsoleLines console;
     RunSummary summary;
     {
         std::optional<ProgressLine> progress;
@@ -109,7 +109,7 @@ int ConvertFiles(const ConvertOptions &options)
 
 int ConvertFilter(const ConvertOptions &options)
 {
-    Console console;
+    ConsoleLines console;
     ProgressCounts counts;
     try {
         std::optional<ProgressLine> progress;

@@ -1,11 +1,11 @@
 #include "file_walk.h"
 
-#include "folder_entries.h"
-#include "in_out_error.h"
-#include "name_mask.h"
-#include "output_name.h"
-#include "platform_path.h"
-#include "shown_name.h"
+#include "io/folder_entries.h"
+#include "io/in_out_error.h"
+#include "text/name_mask.h"
+#include "text/output_name.h"
+#include "io/platform_path.h"
+#include "text/shown_name.h"
 
 #include <algorithm>
 #include <filesystem>

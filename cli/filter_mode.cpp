@@ -1,8 +1,8 @@
 #include "filter_mode.h"
 
-#include "block_converter.h"
-#include "conversion_run.h"
-#include "platform_console.h"
+#include "conversion/block_converter.h"
+#include "conversion/conversion_run.h"
+#include "console.h"
 
 #include <memory>
 #include <span>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "in_out_error.h"
+#include "io/in_out_error.h"
 #include "progress_line.h"
 
 #include <string>

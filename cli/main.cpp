@@ -2,7 +2,7 @@
 
 #include "convert_options.h"
 #include "file_run.h"
-#include "platform_console.h"
+#include "console.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "progress_line.h"
 
-#include "platform_console.h"
+#include "console.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -32,7 +32,7 @@ std::string MinutesAndSeconds(double seconds)
 
 } // namespace
 
-ProgressLine::ProgressLine(Console &console, const ProgressCounts &counts)
+ProgressLine::ProgressLine(ConsoleLines &console, const ProgressCounts &counts)
     : console_(console), counts_(counts), start_(std::chrono::steady_clock::now()), delay_(Delay())
 {
     if (delay_.count() <= 0)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console.h"
+#include "console_lines.h"
 
 #include <atomic>
 #include <chrono>
@@ -24,7 +24,7 @@ struct ProgressCounts {
 // none, and it is removed when the object goes.
 class ProgressLine {
 public:
-    ProgressLine(Console &console, const ProgressCounts &counts);
+    ProgressLine(ConsoleLines &console, const ProgressCounts &counts);
     ~ProgressLine();
     ProgressLine(const ProgressLine &) = delete;
     ProgressLine &operator=(const ProgressLine &) = delete;
@@ -39,7 +39,7 @@ private:
     void Redraw();
     void RunUntilStopped(std::stop_token stop);
 
-    Console &console_;
+    ConsoleLines &console_;
     const ProgressCounts &counts_;
     std::chrono::steady_clock::time_point start_;
     std::chrono::milliseconds delay_;

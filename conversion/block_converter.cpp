@@ -3,7 +3,7 @@
 #include "letter_table.h"
 
 #if defined(KIRILON_X86_CHUNKS)
-#include "x86_chunks.h"
+#include "conversion/x86/chunks.h"
 #endif
 
 namespace kirilon {

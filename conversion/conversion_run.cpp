@@ -1,7 +1,7 @@
 #include "conversion_run.h"
 
-#include "in_out_error.h"
-#include "output_name.h"
+#include "io/in_out_error.h"
+#include "text/output_name.h"
 
 #include <algorithm>
 #include <exception>

@@ -2,8 +2,8 @@
 
 #include "block_converter.h"
 #include "converting_reader.h"
-#include "in_out_error.h"
-#include "platform_file.h"
+#include "io/in_out_error.h"
+#include "io/platform_file.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "block_converter.h"
-#include "platform_file.h"
+#include "io/platform_file.h"
 
 #include <array>
 #include <condition_variable>

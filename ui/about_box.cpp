@@ -1,11 +1,11 @@
 #include "about_box.h"
 
-#include "bevel.h"
-#include "button.h"
-#include "form_layout.h"
-#include "image.h"
-#include "label.h"
-#include "panel.h"
+#include "controls/bevel.h"
+#include "controls/button.h"
+#include "forms/form_layout.h"
+#include "controls/image.h"
+#include "controls/label.h"
+#include "controls/panel.h"
 
 #include <QPixmap>
 

@@ -1,5 +1,5 @@
 #include "about_box.h"
-#include "application.h"
+#include "forms/application.h"
 #include "main_form.h"
 
 using namespace Qt::Literals::StringLiterals;

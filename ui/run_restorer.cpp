@@ -1,7 +1,7 @@
 #include "run_restorer.h"
 
-#include "button.h"
-#include "progress_bar.h"
+#include "controls/button.h"
+#include "controls/progress_bar.h"
 
 namespace kirilon {
 

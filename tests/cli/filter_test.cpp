@@ -1,6 +1,6 @@
 #include "cli_test_files.h"
 #include "command_run.h"
-#include "conversion_run.h"
+#include "conversion/conversion_run.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>

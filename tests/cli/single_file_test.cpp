@@ -1,7 +1,7 @@
 #include "cli_test_files.h"
 #include "command_run.h"
-#include "conversion_run.h"
-#include "convert_file.h"
+#include "conversion/conversion_run.h"
+#include "conversion/convert_file.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The block form of the run against the plain byte-at-a-time form.
 
-#include "block_converter.h"
-#include "convert_file.h"
+#include "conversion/block_converter.h"
+#include "conversion/convert_file.h"
 #include "differential_inputs.h"
-#include "output_name.h"
+#include "text/output_name.h"
 #include "recording_receiver.h"
 #include "test_files.h"
 

@@ -1,4 +1,4 @@
-#include "letter_table.h"
+#include "conversion/letter_table.h"
 
 #include <gtest/gtest.h>
 

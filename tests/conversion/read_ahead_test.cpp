@@ -3,10 +3,10 @@
 // run reading each block itself would give.
 
 #include "child_process.h"
-#include "convert_file.h"
+#include "conversion/convert_file.h"
 #include "failing_read_file.h"
-#include "in_out_error.h"
-#include "output_name.h"
+#include "io/in_out_error.h"
+#include "text/output_name.h"
 #include "recording_receiver.h"
 #include "test_files.h"
 

@@ -4,9 +4,9 @@
 // tree with fixture entries, and a failure handler that records what reaches
 // the error box.
 
-#include "event_dispatch.h"
-#include "in_out_error.h"
-#include "platform_path.h"
+#include "forms/event_dispatch.h"
+#include "io/in_out_error.h"
+#include "io/platform_path.h"
 
 #include <QDir>
 #include <QFile>

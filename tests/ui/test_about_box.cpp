@@ -2,12 +2,12 @@
 // close it and their results, where it stands, and the main window blocked
 // meanwhile.
 #include "about_box.h"
-#include "application.h"
-#include "button.h"
-#include "image.h"
-#include "label.h"
+#include "forms/application.h"
+#include "controls/button.h"
+#include "controls/image.h"
+#include "controls/label.h"
 #include "main_form.h"
-#include "panel.h"
+#include "controls/panel.h"
 #include "qt_test_main.h"
 
 #include <QAccessible>

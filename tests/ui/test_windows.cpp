@@ -1,8 +1,8 @@
 // The system's two windows as start-up makes them: the main window first,
 // then the About dialog, hidden; ending the loop from the main window.
 #include "about_box.h"
-#include "application.h"
-#include "button.h"
+#include "forms/application.h"
+#include "controls/button.h"
 #include "main_form.h"
 #include "qt_test_main.h"
 

@@ -1,0 +1,19 @@
+// Built with -mavx2 -mpopcnt; called only where HasAvx2() says the processor has it.
+#include "chunks.h"
+
+#include "chunk_loop.h"
+
+namespace kirilon::x86_chunks {
+
+std::size_t ConvertChunksAvx2(const std::uint8_t *in, std::size_t size, std::uint8_t *output) noexcept
+{
+    return ConvertChunks32Here(in, size, output);
+}
+
+std::size_t CollapseChunksAvx2(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
+                               unsigned &lastWasSpace) noexcept
+{
+    return CollapseChunks32Here(in, size, output, lastWasSpace);
+}
+
+} // namespace kirilon::x86_chunks

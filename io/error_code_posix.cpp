@@ -1,0 +1,76 @@
+#include "error_code_posix.h"
+
+#include "in_out_error.h"
+
+#include <cerrno>
+#include <optional>
+#include <sys/stat.h>
+
+namespace kirilon {
+
+namespace {
+
+bool FolderOfExists(const std::string &path)
+{
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    struct stat info {};
+    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The code an errno stands for at `step`, or nothing for an errno passed on as it is.
+std::optional<int> MappedCode(int error, const std::string &path, FileStep step)
+{
+    switch (error) {
+    case ENOENT: return FolderOfExists(path) ? 2 : 3;
+    case ENOTDIR: return 3;
+    case EMFILE:
+    case ENFILE: return 4;
+    case EACCES:
+    case EPERM:
+    case EROFS: return 5;
+    case EISDIR:
+        if (step == FileStep::OpenOutput)
+            return 5;
+        return std::nullopt;
+    case ENOSPC:
+    case EDQUOT: return 101;
+    default: return std::nullopt;
+    }
+}
+
+// An errno passed on as it is gets the general text even where its number
+// equals a code with a text of its own (EIO is 5, "access denied").
+EInOutError ErrorFor(int error, const std::string &path, FileStep step)
+{
+    // Opening a socket, or a device whose driver is missing, gives ENXIO.
+    if (step == FileStep::OpenSource && error == ENXIO)
+        return NotARegularFile();
+    if (const auto code = MappedCode(error, path, step))
+        return EInOutError(*code);
+    return EInOutError(error, "I/O error " + std::to_string(error));
+}
+
+} // namespace
+
+int InOutCodeFromErrno(int error, const std::string &path, FileStep step)
+{
+    return ErrorFor(error, path, step).Code();
+}
+
+int InOutCodeFromWriteErrno(int error, const std::string &path)
+{
+    return InOutCodeFromErrno(error, path, FileStep::Write);
+}
+
+EInOutError InOutErrorFromErrno(int error, const std::string &path, FileStep step)
+{
+    return ErrorFor(error, path, step);
+}
+
+EInOutError InOutErrorFromWriteErrno(int error, const std::string &path)
+{
+    return ErrorFor(error, path, FileStep::Write);
+}
+
+} // namespace kirilon

@@ -1,0 +1,63 @@
+#include "error_code_win.h"
+
+#include <optional>
+#include <string>
+#include <windows.h>
+
+namespace kirilon {
+
+namespace {
+
+// ERROR_DISK_QUOTA_EXCEEDED, which MinGW's headers do not have.
+constexpr unsigned long DiskQuotaExceeded = 1295;
+
+// The code a Windows error stands for, or nothing for one passed on as it is.
+std::optional<int> MappedCode(unsigned long error, bool isWrite)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND: return 2;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY: return 3;
+    case ERROR_TOO_MANY_OPEN_FILES: return 4;
+    case ERROR_ACCESS_DENIED: return 5;
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_FULL:
+    case DiskQuotaExceeded:
+        if (isWrite)
+            return 101;
+        return std::nullopt;
+    default: return std::nullopt;
+    }
+}
+
+EInOutError ErrorFor(unsigned long error, bool isWrite)
+{
+    if (const auto code = MappedCode(error, isWrite))
+        return EInOutError(*code);
+    const int code = static_cast<int>(error);
+    return EInOutError(code, "I/O error " + std::to_string(code));
+}
+
+} // namespace
+
+int InOutCodeFromWinError(unsigned long error)
+{
+    return MappedCode(error, false).value_or(static_cast<int>(error));
+}
+
+int InOutCodeFromWriteWinError(unsigned long error)
+{
+    return MappedCode(error, true).value_or(static_cast<int>(error));
+}
+
+EInOutError InOutErrorFromWinError(unsigned long error) { return ErrorFor(error, false); }
+
+EInOutError InOutErrorFromWriteWinError(unsigned long error) { return ErrorFor(error, true); }
+
+EInOutError InOutErrorFromLastError() { return ErrorFor(::GetLastError(), false); }
+
+EInOutError InOutErrorFromLastWriteError() { return ErrorFor(::GetLastError(), true); }
+
+} // namespace kirilon

@@ -1,0 +1,187 @@
+#include "platform_file.h"
+
+#include "in_out_error.h"
+#include "error_code_posix.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace kirilon {
+
+namespace {
+
+[[noreturn]] void ThrowLastError(const std::string &path, FileStep step = FileStep::Any)
+{
+    throw InOutErrorFromErrno(errno, path, step);
+}
+
+// Opening never waits: not for a writer of a FIFO, nor for the carrier of a
+// terminal line, which also never becomes the process's controlling terminal.
+// Returns -1 with errno set on failure.
+int OpenWithoutWaiting(const std::string &path, int flags)
+{
+    int handle;
+    do {
+        // Linux has no sharing modes: other programs can always read and write.
+        handle = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    } while (handle < 0 && errno == EINTR);
+    return handle;
+}
+
+struct stat StatusOf(int handle, const std::string &path)
+{
+    struct stat status {};
+    if (::fstat(handle, &status) != 0)
+        ThrowLastError(path);
+    return status;
+}
+
+bool SameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Once the file is known to be a regular one, its reads and writes may wait
+// for the disk again as usual.
+void WaitForTheDisk(int handle, const std::string &path)
+{
+    const int flags = ::fcntl(handle, F_GETFL);
+    if (flags < 0 || ::fcntl(handle, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        ThrowLastError(path);
+}
+
+} // namespace
+
+PlatformFile PlatformFile::OpenSource(const std::string &path)
+{
+    const int handle = OpenWithoutWaiting(path, O_RDONLY);
+    if (handle < 0)
+        ThrowLastError(path, FileStep::OpenSource);
+    PlatformFile source(handle, path);
+    if (!S_ISREG(StatusOf(handle, path).st_mode))
+        throw NotARegularFile();
+    WaitForTheDisk(handle, path);
+    // Only advice: the read-ahead it asks for is worth having, not worth failing for.
+    ::posix_fadvise(handle, 0, 0, POSIX_FADV_SEQUENTIAL);
+    return source;
+}
+
+PlatformFile PlatformFile::OpenOutput(const std::string &path)
+{
+    constexpr int flags = O_RDWR;
+    bool created = false;
+    int handle = OpenWithoutWaiting(path, flags);
+    if (handle < 0 && errno == ENOENT) {
+        handle = OpenWithoutWaiting(path, flags | O_CREAT | O_EXCL);
+        created = handle >= 0;
+        // A link to a missing file, or a file made in between: open what is there.
+        if (handle < 0 && errno == EEXIST)
+            handle = OpenWithoutWaiting(path, flags | O_CREAT);
+    }
+    if (handle < 0)
+        ThrowLastError(path, FileStep::OpenOutput);
+    PlatformFile output(handle, path);
+    const struct stat status = StatusOf(handle, path);
+    if (!S_ISREG(status.st_mode))
+        throw NotARegularFile();
+    // Root may write any file; a file its owner made read-only is still kept.
+    if (!created && (status.st_mode & S_IWUSR) == 0)
+        throw InOutErrorFromErrno(EACCES, path, FileStep::OpenOutput);
+    WaitForTheDisk(handle, path);
+    return output;
+}
+
+PlatformFile::PlatformFile(Handle handle, std::string path) noexcept
+    : handle_(handle), path_(std::move(path))
+{
+}
+
+PlatformFile::PlatformFile(PlatformFile &&other) noexcept
+    : handle_(std::exchange(other.handle_, -1)), path_(std::move(other.path_))
+{
+}
+
+PlatformFile &PlatformFile::operator=(PlatformFile &&other) noexcept
+{
+    if (this != &other) {
+        if (handle_ >= 0)
+            ::close(handle_);
+        handle_ = std::exchange(other.handle_, -1);
+        path_ = std::move(other.path_);
+    }
+    return *this;
+}
+
+PlatformFile::~PlatformFile()
+{
+    if (handle_ >= 0)
+        ::close(handle_);
+}
+
+bool PlatformFile::IsReachedThrough(const std::string &path) const
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return false;
+    return SameFile(status, StatusOf(handle_, path_));
+}
+
+bool PlatformFile::IsSameFileAs(const PlatformFile &other) const
+{
+    return SameFile(StatusOf(handle_, path_), StatusOf(other.handle_, other.path_));
+}
+
+std::int64_t PlatformFile::Size() const
+{
+    return StatusOf(handle_, path_).st_size;
+}
+
+std::size_t PlatformFile::ReadAt(std::int64_t offset, std::span<std::uint8_t> buffer) const
+{
+    for (;;) {
+        const ssize_t count = ::pread(handle_, buffer.data(), buffer.size(), static_cast<off_t>(offset));
+        if (count >= 0)
+            return static_cast<std::size_t>(count);
+        if (errno != EINTR)
+            ThrowLastError(path_);
+    }
+}
+
+PlatformFile::WriteResult PlatformFile::Write(std::span<const std::uint8_t> data)
+{
+    WriteResult result;
+    while (result.written < data.size()) {
+        const auto rest = data.subspan(result.written);
+        const ssize_t count = ::write(handle_, rest.data(), rest.size());
+        if (count > 0) {
+            result.written += static_cast<std::size_t>(count);
+        } else if (count == 0) {
+            result.failure = EInOutError(101);
+            break;
+        } else if (errno != EINTR) {
+            result.failure = InOutErrorFromErrno(errno, path_, FileStep::Write);
+            break;
+        }
+    }
+    return result;
+}
+
+void PlatformFile::Truncate(std::int64_t length)
+{
+    if (::ftruncate(handle_, length) != 0)
+        ThrowLastError(path_);
+}
+
+void PlatformFile::Close()
+{
+    // Linux closes the descriptor even when close reports a failure, so it is
+    // never closed twice.
+    const int handle = std::exchange(handle_, -1);
+    if (::close(handle) != 0 && errno != EINTR)
+        ThrowLastError(path_);
+}
+
+} // namespace kirilon

@@ -1,0 +1,123 @@
+#include "file_list_box.h"
+
+#include "current_folder.h"
+#include "forms/event_dispatch.h"
+#include "io/folder_entries.h"
+#include "list_row_delegate.h"
+#include "text/name_mask.h"
+#include "io/platform_path.h"
+#include "shown_rows.h"
+
+#include <QMouseEvent>
+
+namespace kirilon {
+
+namespace {
+
+// Regular files and links to them that the mask matches, by their shown
+// names; dot entries, folders, FIFOs, sockets, devices and dangling links
+// are left out.
+std::vector<ShownRow> MatchingFiles(const std::string &folder, const QString &mask)
+{
+    const NameMask patterns(mask.toStdString());
+    std::vector<ShownRow> rows;
+    for (FolderEntry &entry : ReadFolder(folder)) {
+        if (entry.kind != EntryKind::File || entry.isHidden)
+            continue;
+        ShownRow row(std::move(entry.name));
+        if (patterns.Matches(row.shownUtf8))
+            rows.push_back(std::move(row));
+    }
+    SortAlphabetically(rows);
+    return rows;
+}
+
+} // namespace
+
+TFileListBox::TFileListBox(QWidget *parent)
+    : QListWidget(parent),
+      mask_(QStringLiteral("*.prn")),
+      directory_(CurrentFolder()),
+      rows_(new ListRowDelegate(13, 0, this))
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(rows_);
+    setUniformItemSizes(true);
+}
+
+void TFileListBox::SetMask(const QString &mask)
+{
+    if (mask == mask_)
+        return;
+    Read(directory_, mask);
+}
+
+void TFileListBox::SetDirectory(const std::string &folder)
+{
+    if (SameFolderName(folder, directory_))
+        return;
+    ChangeCurrentFolder(folder);
+    Read(CurrentFolder(), mask_);
+}
+
+// Everything that can fail comes before the list changes, so a failed read
+// leaves the folder, the mask and the entries shown as they were.
+void TFileListBox::Read(const std::string &folder, const QString &mask)
+{
+    ChangeCurrentFolder(folder);
+    std::vector<ShownRow> files;
+    try {
+        files = MatchingFiles(folder, mask);
+    } catch (...) {
+        ReturnToFolder(directory_);
+        throw;
+    }
+    const QStringList texts = ShownTexts(files);
+    std::vector<std::string> names = RawNames(std::move(files));
+    clear();
+    addItems(texts);
+    names_ = std::move(names);
+    directory_ = folder;
+    mask_ = mask;
+    read_ = true;
+}
+
+std::string TFileListBox::FileName() const
+{
+    const QList<QListWidgetItem *> selected = selectedItems();
+    if (selected.isEmpty())
+        return {};
+    const auto row = static_cast<std::size_t>(this->row(selected.first()));
+    if (row >= names_.size())
+        return {};
+    const char separator = PathSeparator();
+    return directory_.ends_with(separator) ? directory_ + names_[row]
+                                           : directory_ + separator + names_[row];
+}
+
+int TFileListBox::ItemHeight() const
+{
+    return rows_->RowHeight();
+}
+
+void TFileListBox::SetItemHeight(int height)
+{
+    rows_->SetRowHeight(height);
+    doItemsLayout();
+}
+
+void TFileListBox::showEvent(QShowEvent *event)
+{
+    QListWidget::showEvent(event);
+    if (!read_)
+        DispatchEvent([this] { Read(directory_, mask_); });
+}
+
+void TFileListBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QListWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && onDblClick_)
+        DispatchEvent(onDblClick_);
+}
+
+} // namespace kirilon

@@ -1,0 +1,141 @@
+#include "application.h"
+
+#include "file_controls/current_folder.h"
+#include "error_box.h"
+#include "event_dispatch.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
+
+#include <new>
+#include <ranges>
+#include <utility>
+
+namespace kirilon {
+
+TApplication Application;
+
+namespace {
+
+// The built-in icon MAINICON, from the program's resources, and the folder
+// that holds the same picture drawn at the desktop's other sizes.
+const QString applicationIconPath = QStringLiteral(":/icons/mainicon.ico");
+const QString iconFolder = QStringLiteral(":/icons");
+const QString scaledIconPattern = QStringLiteral("mainicon-*.png");
+
+// Names the windows' class (WM_CLASS) and the desktop entry they belong to.
+const QString desktopName = QStringLiteral("kirilon");
+
+// MAINICON with every other size the program carries, so that a title bar,
+// a task switcher or a screen of any density finds its size drawn and Qt
+// never scales the picture itself.
+QIcon ApplicationIcon()
+{
+    QIcon icon(applicationIconPath);
+    const QDir icons(iconFolder);
+    for (const QString &name : icons.entryList({scaledIconPattern}, QDir::Files))
+        icon.addFile(icons.filePath(name));
+    return icon;
+}
+
+} // namespace
+
+TApplication::TApplication() = default;
+
+TApplication::~TApplication()
+{
+    DestroyForms();
+    // Qt cannot be taken down once main has returned (its own globals are
+    // gone by then): Run ends it, and if Run never did, the process ending
+    // reclaims it.
+    (void)qtApplication_.release();
+}
+
+void TApplication::Initialize(int &argc, char **argv)
+{
+    if (!QCoreApplication::instance()) {
+        // Qt keeps a reference to the count, so it must live as long as Qt does.
+        argc_ = argc;
+        qtApplication_ = std::make_unique<QApplication>(argc_, argv);
+        argc = argc_;
+    }
+    // No application display name: Qt would append it to every window caption.
+    QCoreApplication::setApplicationName(desktopName);
+    QGuiApplication::setDesktopFileName(desktopName);
+    // Closing the main window ends the application through Terminate, and
+    // closing any other window never does.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(ApplicationIcon());
+    SetFailureHandler([this](std::exception_ptr failure) { ShowFailure(failure); });
+    startFailure_ = EnterReadableFolder();
+}
+
+int TApplication::Run()
+{
+    if (!mainForm_)
+        return 0;
+    mainForm_->show();
+    if (startFailure_) {
+        // Shown from the loop, so that the box has the main window to stand on.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [failure = std::exchange(startFailure_, nullptr)] {
+                DispatchEvent([failure] { std::rethrow_exception(failure); });
+            },
+            Qt::QueuedConnection);
+    }
+    const int exitCode = QApplication::exec();
+    DestroyForms();
+    qtApplication_.reset();
+    return exitCode;
+}
+
+void TApplication::Terminate()
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+void TApplication::ShowException(const std::exception &failure)
+{
+    // The library's name for a failed allocation ("std::bad_alloc") tells a
+    // user nothing.
+    const QString text = dynamic_cast<const std::bad_alloc *>(&failure)
+                             ? QStringLiteral("Out of memory")
+                             : QString::fromUtf8(failure.what());
+    ShowErrorBox(title_, WithFullStop(text));
+}
+
+void TApplication::ShowFailure(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &e) {
+        ShowException(e);
+    } catch (...) {
+        ShowErrorBox(title_, QStringLiteral("Unknown failure."));
+    }
+}
+
+void TApplication::Adopt(std::unique_ptr<TForm> window, std::function<void()> forgetReference)
+{
+    if (!mainForm_) {
+        mainForm_ = window.get();
+        mainForm_->setWindowIcon(ApplicationIcon());
+    }
+    forms_.push_back({std::move(window), std::move(forgetReference)});
+}
+
+void TApplication::DestroyForms()
+{
+    // Last created first, so no window outlives one made before it.
+    for (auto &owned : std::views::reverse(forms_)) {
+        owned.Window.reset();
+        owned.ForgetReference();
+    }
+    forms_.clear();
+    mainForm_ = nullptr;
+}
+
+} // namespace kirilon
