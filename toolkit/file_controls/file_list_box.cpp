@@ -1,6 +1,8 @@
 #include "file_list_box.h"
 
+#include "accessible_list.h"
 #include "current_folder.h"
+#include "forms/accessible_registry.h"
 #include "forms/event_dispatch.h"
 #include "io/folder_entries.h"
 #include "list_row_delegate.h"
@@ -62,6 +64,7 @@ TFileListBox::TFileListBox(QWidget *parent)
       rows_(new ListRowDelegate(13, 0, this))
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    RegisterAccessibleInterface(MakeAccessibleListBox<TFileListBox>);
     setItemDelegate(rows_);
     setUniformItemSizes(true);
 }

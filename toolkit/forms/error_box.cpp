@@ -1,5 +1,7 @@
 #include "error_box.h"
 
+#include "accessible_form.h"
+#include "accessible_registry.h"
 #include "active_window_keeper.h"
 #include "application.h"
 #include "text/full_stop.h"
@@ -20,6 +22,7 @@ QString WithFullStop(const QString &message)
 
 void ShowErrorBox(const QString &caption, const QString &text)
 {
+    RegisterAccessibleInterface(MakeAccessibleErrorBox);
     const TActiveWindowKeeper keeper;
     // The box stands on the window the user works in, the main window when no
     // window is active yet (a failure at start-up): window managers keep it with

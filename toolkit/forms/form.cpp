@@ -1,5 +1,7 @@
 #include "form.h"
 
+#include "accessible_form.h"
+#include "accessible_registry.h"
 #include "active_window_keeper.h"
 #include "application.h"
 
@@ -57,6 +59,7 @@ TForm::TForm(QWidget *parent)
     scrollArea_->setWidgetResizable(true);
     scrollArea_->setWidget(clientArea_);
     clientArea_->setAutoFillBackground(true);
+    RegisterAccessibleInterface(MakeAccessibleForm);
 }
 
 TForm::~TForm() = default;
@@ -64,6 +67,7 @@ TForm::~TForm() = default;
 void TForm::ApplyDeclaration(const TFormDeclaration &declaration)
 {
     setWindowTitle(declaration.Caption);
+    borderStyle_ = declaration.BorderStyle;
     ApplyFont(*this, declaration.Font);
 
     // The window's colour is the system's button face.

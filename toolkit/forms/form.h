@@ -68,6 +68,8 @@ public:
     // has been handled.
     void SetModalResult(int result);
 
+    TBorderStyle BorderStyle() const { return borderStyle_; }
+
     // Used by BuildForm.
     void ApplyDeclaration(const TFormDeclaration &declaration);
     void SetTabOrder(std::vector<QWidget *> controls);
@@ -94,6 +96,7 @@ private:
     std::vector<QPointer<QWidget>> tabOrder_;
     QEventLoop *modalLoop_ = nullptr;
     int modalResult_ = mrNone;
+    TBorderStyle borderStyle_ = TBorderStyle::Sizeable;
     bool placed_ = false;
     // Until the window manager has put its frame round the window, the first
     // placement centred the client area only; it is redone for the frame once.
