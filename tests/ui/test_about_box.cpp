@@ -8,10 +8,12 @@
 #include "controls/label.h"
 #include "main_form.h"
 #include "controls/panel.h"
+#include "forms/readable_colour.h"
 #include "qt_test_main.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QPalette>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -179,6 +181,50 @@ private slots:
             QCOMPARE(accessible->role(), QAccessible::Graphic);
             QCOMPARE(accessible->text(QAccessible::Name), spoken);
         }
+    }
+
+    // The name keeps its maroon on the light palette it was laid out for; on a
+    // dark one, chosen while the program runs, it takes a lighter red that can
+    // be read there, and the dialog follows the palette's button face.
+    void productNameStaysReadableInAnyTheme_data()
+    {
+        QTest::addColumn<QColor>("face");
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<bool>("asDeclared");
+        QTest::addRow("light") << QColor(0xF0, 0xF0, 0xF0) << QColor(Qt::black) << true;
+        QTest::addRow("classic") << QColor(0xC0, 0xC0, 0xC0) << QColor(Qt::black) << true;
+        QTest::addRow("dark") << QColor(0x2A, 0x2A, 0x2A) << QColor(0xE0, 0xE0, 0xE0) << false;
+        QTest::addRow("black") << QColor(Qt::black) << QColor(Qt::white) << false;
+    }
+    void productNameStaysReadableInAnyTheme()
+    {
+        QFETCH(QColor, face);
+        QFETCH(QColor, text);
+        QFETCH(bool, asDeclared);
+        const QPalette before = QApplication::palette();
+        QPalette theme = QApplication::palette();
+        for (const auto role : {QPalette::Window, QPalette::Button, QPalette::Base})
+            theme.setColor(role, face);
+        for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            theme.setColor(role, text);
+        QApplication::setPalette(theme);
+
+        TLabel &name = *AboutBox->ProductName;
+        const QColor shown = name.palette().color(QPalette::WindowText);
+        const QColor background = AboutBox->Panel1->palette().color(QPalette::Window);
+        QApplication::setPalette(before);
+
+        QCOMPARE(background, face);
+        QVERIFY2(ContrastRatio(shown, background) >= 4.5,
+                 qPrintable(shown.name() + " on " + background.name()));
+        if (asDeclared) {
+            QCOMPARE(shown, QColor(128, 0, 0));
+        } else {
+            QCOMPARE(shown.hslHue(), 0); // still a red
+            QVERIFY(shown.lightness() > QColor(128, 0, 0).lightness());
+        }
+        // Back on the light palette the test runs in, the declared colour returns.
+        QCOMPARE(name.palette().color(QPalette::WindowText), QColor(128, 0, 0));
     }
 
     void iconShowsThePanelThroughItsTransparentPixels()

@@ -75,6 +75,7 @@ public:
     void SetTabOrder(std::vector<QWidget *> controls);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void setVisible(bool visible) override;
     void showEvent(QShowEvent *event) override;
     // Final: no window can refuse its close. Closing the main window ends
@@ -84,6 +85,7 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
+    void FillWithButtonFace(const QColor &face);
     void CentreOnScreen();
     void StandOnMainWindow();
     void FitScrollRangeToControls();
