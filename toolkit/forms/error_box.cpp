@@ -4,6 +4,7 @@
 #include "accessible_registry.h"
 #include "active_window_keeper.h"
 #include "application.h"
+#include "declared_font.h"
 #include "text/full_stop.h"
 
 #include <QApplication>
@@ -31,6 +32,10 @@ void ShowErrorBox(const QString &caption, const QString &text)
     if (!owner)
         owner = Application.MainForm();
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
+    // The face the windows declare, not the desktop's default sans-serif,
+    // which on a system with only the Liberation fonts is Liberation Mono.
+    const TForm *mainForm = Application.MainForm();
+    box.setFont(mainForm ? mainForm->font() : ScreenFont(TFontDeclaration{}));
     // A message is text, never markup: "<" in a file name must show as it is.
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
