@@ -112,7 +112,8 @@ zcat "$root/usr/share/doc/kirilon/changelog.gz" | head -n1 | grep -q "^kirilon (
   || fail "the changelog's newest entry is not $version: $(zcat "$root/usr/share/doc/kirilon/changelog.gz" | head -n1)"
 # A Debian changelog entry carries the day the package was released, which
 # is no earlier than the day of the manual pages it ships.
-released=$(dpkg-parsechangelog -l <(zcat "$root/usr/share/doc/kirilon/changelog.gz") -S Date 2>/dev/null)
+zcat "$root/usr/share/doc/kirilon/changelog.gz" >"$work/changelog"
+released=$(dpkg-parsechangelog -l "$work/changelog" -S Date 2>/dev/null)
 [[ -n $released ]] || fail "the changelog does not parse"
 released_day=$(date -u -d "$released" +%F)
 for page in "${man_pages[@]}"; do
