@@ -227,6 +227,27 @@ private slots:
         QCOMPARE(name.palette().color(QPalette::WindowText), QColor(128, 0, 0));
     }
 
+    // A reader goes through the panel in reading order: the name, the version,
+    // what the program does, then the pictures; the frame round the picture
+    // says nothing and is left out.
+    void screenReadersReadThePanelInOrder()
+    {
+        QAccessibleInterface *panel = QAccessible::queryAccessibleInterface(AboutBox->Panel1);
+        QCOMPARE(panel->role(), QAccessible::Pane);
+        QStringList read;
+        for (int i = 0; i < panel->childCount(); ++i) {
+            QAccessibleInterface *child = panel->child(i);
+            QCOMPARE(panel->indexOfChild(child), i);
+            read << child->text(QAccessible::Name);
+        }
+        QCOMPARE(read, QStringList({u"Кирилон"_s, u"Версия 1.0  от 17 февраля 1999 г."_s,
+                                    u"Перекодирует текстовые"_s, u"файлы и отчёты DOS"_s,
+                                    u"(кодовая страница 866)"_s, u"в кодировку Windows 1251."_s,
+                                    u"Значок программы"_s,
+                                    u"Отчёт DOS (866), перекодированный в Windows (1251)"_s}));
+        QCOMPARE(panel->indexOfChild(QAccessible::queryAccessibleInterface(AboutBox->Bevel1)), -1);
+    }
+
     void iconShowsThePanelThroughItsTransparentPixels()
     {
         const QImage icon = AboutBox->Image1->Picture().toImage();
