@@ -3,6 +3,7 @@
 // meanwhile.
 #include "about_box.h"
 #include "forms/application.h"
+#include "controls/bevel.h"
 #include "controls/button.h"
 #include "controls/image.h"
 #include "controls/label.h"
