@@ -4,6 +4,7 @@
 #include "test_folder.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -185,12 +186,31 @@ private slots:
     }
 
     // The list reads the folder with nothing selected, and taking the focus
-    // keeps it so: only a key or a click selects a file.
-    void tabbingInSelectsNothingAndDownThenSelectsTheFirstRow()
+    // keeps it so: only a key or a click selects a file. With one file listed,
+    // Down after Tab selects that file (Qt's own list moves an unselected
+    // cursor on that row nowhere).
+    void tabbingInSelectsNothingAndAKeyThenSelects_data()
     {
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("selected");
+        QTest::addRow("Down, four files") << u"*.prn"_s << int(Qt::Key_Down) << u"a.prn"_s;
+        QTest::addRow("Up, four files") << u"*.prn"_s << int(Qt::Key_Up) << u"REPORT.PRN"_s;
+        QTest::addRow("Down, one file") << u"c.*"_s << int(Qt::Key_Down) << u"c.txt"_s;
+        QTest::addRow("Home, one file") << u"c.*"_s << int(Qt::Key_Home) << u"c.txt"_s;
+        QTest::addRow("End, one file") << u"c.*"_s << int(Qt::Key_End) << u"c.txt"_s;
+    }
+    void tabbingInSelectsNothingAndAKeyThenSelects()
+    {
+        QFETCH(QString, mask);
+        QFETCH(int, key);
+        QFETCH(QString, selected);
+        list_->SetMask(mask);
         QWidget window;
         auto *before = new QPushButton(u"before"_s, &window);
         list_->setParent(&window);
+        // The fixture owns the list, also when a check below fails.
+        const auto giveBack = qScopeGuard([this] { list_->setParent(nullptr); });
         list_->move(0, 30);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -202,9 +222,9 @@ private slots:
         QCOMPARE(SelectedTexts(*list_), QStringList{});
         QCOMPARE(list_->currentItem(), nullptr);
         QCOMPARE(list_->FileName(), std::string());
-        QTest::keyClick(list_.get(), Qt::Key_Down);
-        QCOMPARE(SelectedTexts(*list_), QStringList{u"a.prn"_s});
-        list_->setParent(nullptr); // the fixture owns it
+        QTest::keyClick(list_.get(), Qt::Key(key));
+        QCOMPARE(SelectedTexts(*list_), QStringList{selected});
+        QCOMPARE(list_->FileName(), folder_->Path(selected.toStdString()));
     }
 
     void fileNameInTheRootFolderHasNoDoubledSeparator()
