@@ -1,0 +1,372 @@
+#include "conversion/code_page_verdict.h"
+
+#include "conversion/code_page_characters.h"
+#include "conversion/russian_alphabet.h"
+
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+
+namespace kirilon {
+
+namespace {
+
+using namespace russian;
+
+#include "conversion/russian_bigrams.inc"
+
+// Costs, like the model's, in sixteenths of a bit.
+constexpr std::uint32_t StepsPerBit = 16;
+// A box-drawing character where a reading has one: common in DOS reports,
+// but dearer than a letter, so that it never stands in for text cheaply.
+constexpr std::uint32_t BoxCost = 8 * StepsPerBit;
+// A character that Russian text hardly ever holds in that code page
+// (Serbian or Ukrainian letters, mathematical signs).
+constexpr std::uint32_t RareCost = 14 * StepsPerBit;
+// How much cheaper another reading must be before the verdict goes against
+// code page 866.
+constexpr std::uint32_t MarginAgainst866 = 16 * StepsPerBit;
+// A lead this large is never lost again in text of one code page: the
+// verdict stops reading there.
+constexpr std::uint32_t SettledLead = 40 * MarginAgainst866;
+// Fewer characters at or above 0x80 than this, box drawing left out, are too
+// few to tell the code pages apart.
+constexpr std::size_t MinimumHighBytes = 6;
+
+// What one byte is in one reading: a letter with its case (letter * 2, plus
+// 1 for a capital), a gap, typography, a box-drawing character or a rare one.
+// The same numbers less the last two are the states a reading can be in: the
+// letter it ended with, a gap or typography.
+constexpr std::uint8_t GapClass = 2 * LetterCount;
+constexpr std::uint8_t TypographyClass = GapClass + 1;
+constexpr std::uint8_t BoxClass = GapClass + 2;
+constexpr std::uint8_t RareClass = GapClass + 3;
+constexpr std::size_t ClassCount = RareClass + 1;
+constexpr std::size_t StateCount = TypographyClass + 1;
+
+using ByteClasses = std::array<std::uint8_t, 256>;
+
+// The DOS code page draws boxes with 0xB0 to 0xDF. Our own converted files
+// keep them, and in the other code pages 0xB0 to 0xBF are no Russian letters
+// either, so those count as box drawing in every reading that has no letter there.
+constexpr bool IsBoxRangeOf866(unsigned byte) noexcept { return byte >= 0xB0 && byte <= 0xDF; }
+constexpr bool IsSharedBoxRange(unsigned byte) noexcept { return byte >= 0xB0 && byte <= 0xBF; }
+
+constexpr ByteClasses ClassesOf(const HighHalf &characters, bool isDos)
+{
+    ByteClasses classes {};
+    for (unsigned byte = 0; byte < 0x80; ++byte)
+        classes[byte] = GapClass;
+    for (unsigned byte = 0x80; byte < 0x100; ++byte) {
+        const char32_t character = characters[byte - 0x80];
+        const int letter = LetterIndex(character);
+        if (letter >= 0)
+            classes[byte] = static_cast<std::uint8_t>(2 * letter + (IsCapital(character) ? 1 : 0));
+        else if (isDos ? IsBoxRangeOf866(byte) : IsSharedBoxRange(byte))
+            classes[byte] = BoxClass;
+        else if (IsTypography(character))
+            classes[byte] = TypographyClass;
+        else
+            classes[byte] = RareClass;
+    }
+    return classes;
+}
+
+enum ReadingIndex { Reading866, Reading1251, ReadingKoi8R, ReadingCount };
+
+constexpr std::array<ByteClasses, ReadingCount> Classes = {
+    ClassesOf(Cp866Characters, true),
+    ClassesOf(Cp1251Characters, false),
+    ClassesOf(Koi8RCharacters, false),
+};
+
+// The model folded into one step per byte: from each state, what a byte of
+// each class costs and which state it leads to. A box-drawing or rare
+// character ends a word as a gap does, and costs its own price besides. The
+// states are kept as offsets into the flat table, so that a step is one load.
+struct Step {
+    std::uint16_t cost;
+    std::uint16_t next;   // the next state's offset: state * ClassCount
+};
+
+constexpr Step StepOf(std::size_t state, std::size_t byteClass)
+{
+    const int before = state < GapClass ? static_cast<int>(state / 2) : state == GapClass ? Gap : Typography;
+    const int caseBefore = state < GapClass ? (state % 2 ? AfterCapital : AfterSmall) : AfterGap;
+    const int endOfWord = before == Gap ? 0 : PairCosts[before][Gap];
+    const auto step = [](int cost, std::size_t next) {
+        return Step {static_cast<std::uint16_t>(cost), static_cast<std::uint16_t>(next * ClassCount)};
+    };
+    if (byteClass < GapClass)
+        return step(PairCosts[before][byteClass / 2] + CaseCosts[caseBefore][byteClass % 2], byteClass);
+    switch (byteClass) {
+    case GapClass: return step(endOfWord, GapClass);
+    case TypographyClass: return step(PairCosts[before][Typography], TypographyClass);
+    case BoxClass: return step(endOfWord + static_cast<int>(BoxCost), GapClass);
+    default: return step(endOfWord + static_cast<int>(RareCost), GapClass);
+    }
+}
+
+constexpr auto Steps = [] {
+    std::array<Step, StateCount * ClassCount> steps {};
+    for (std::size_t state = 0; state < StateCount; ++state)
+        for (std::size_t byteClass = 0; byteClass < ClassCount; ++byteClass)
+            steps[state * ClassCount + byteClass] = StepOf(state, byteClass);
+    return steps;
+}();
+
+constexpr std::uint16_t GapState = GapClass * ClassCount;
+
+// One code page's reading of the sample so far: its cost under the model and
+// the state it ended in.
+struct Reading {
+    std::uint32_t cost = 0;
+    std::uint16_t state = GapState;
+
+    void Take(std::uint8_t byteClass) noexcept
+    {
+        const Step step = Steps[state + byteClass];
+        cost += step.cost;
+        state = step.next;
+    }
+};
+
+// The three readings side by side, each its own chain of steps.
+struct Readings {
+    Reading dos;
+    Reading windows;
+    Reading koi8;
+
+    void TakeGap() noexcept
+    {
+        dos.Take(GapClass);
+        windows.Take(GapClass);
+        koi8.Take(GapClass);
+    }
+
+    void Take(std::uint8_t byte) noexcept
+    {
+        dos.Take(Classes[Reading866][byte]);
+        windows.Take(Classes[Reading1251][byte]);
+        koi8.Take(Classes[ReadingKoi8R][byte]);
+    }
+};
+
+// Whether the bytes are well-formed UTF-8, and how many multi-byte
+// characters they hold. A sequence cut off by the end of the sample counts
+// as neither right nor wrong.
+class Utf8Check {
+public:
+    static constexpr std::size_t SettledCharacters = 512;
+
+    void TakeAscii() noexcept
+    {
+        if (needed_ != 0)
+            valid_ = false;
+    }
+
+    void TakeHigh(std::uint8_t byte) noexcept
+    {
+        if (!valid_)
+            return;
+        if (needed_ == 0) {
+            Start(byte);
+        } else if (byte >= low_ && byte <= high_) {
+            low_ = 0x80;
+            high_ = 0xBF;
+            if (--needed_ == 0)
+                ++characters_;
+        } else {
+            valid_ = false;
+        }
+    }
+
+    bool HoldsMultiByteText() const noexcept { return valid_ && characters_ > 0; }
+    bool IsRuledOut() const noexcept { return !valid_; }
+    // So many well-formed multi-byte characters that the text is UTF-8 even
+    // if a stray byte follows.
+    bool IsSettled() const noexcept { return valid_ && characters_ >= SettledCharacters; }
+
+private:
+    void Start(std::uint8_t byte) noexcept
+    {
+        low_ = 0x80;
+        high_ = 0xBF;
+        if (byte >= 0xC2 && byte <= 0xDF) {
+            needed_ = 1;
+        } else if (byte >= 0xE0 && byte <= 0xEF) {
+            needed_ = 2;
+            low_ = byte == 0xE0 ? 0xA0 : 0x80;   // no overlong forms
+            high_ = byte == 0xED ? 0x9F : 0xBF;  // no surrogates
+        } else if (byte >= 0xF0 && byte <= 0xF4) {
+            needed_ = 3;
+            low_ = byte == 0xF0 ? 0x90 : 0x80;
+            high_ = byte == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
+        } else {
+            valid_ = false;
+        }
+    }
+
+    bool valid_ = true;
+    unsigned needed_ = 0;
+    std::uint8_t low_ = 0x80;
+    std::uint8_t high_ = 0xBF;
+    std::size_t characters_ = 0;
+};
+
+// The readings of a sample, with the runs of box drawing taken out: a span
+// of bytes from 0xB0 to 0xDF that holds three equal ones in a row (═══) is
+// box drawing, and every reading takes it as a gap.
+class SampleJudge {
+public:
+    void TakeAscii() noexcept
+    {
+        EndSpan();
+        utf8_.TakeAscii();
+        readings_.TakeGap();
+    }
+
+    void TakeHigh(std::uint8_t byte) noexcept
+    {
+        utf8_.TakeHigh(byte);
+        if (IsBoxRangeOf866(byte))
+            TakeInSpan(byte);
+        else
+            EndSpan();
+        ++highBytes_;
+        readings_.Take(byte);
+    }
+
+    CodePageVerdict Verdict() noexcept
+    {
+        EndSpan();
+        if (utf8_.HoldsMultiByteText() || utf8_.IsSettled())
+            return CodePageVerdict::Utf8;
+        if (highBytes_ < MinimumHighBytes)
+            return boxBytes_ > 0 ? CodePageVerdict::Cp866 : CodePageVerdict::NoCyrillic;
+        const Reading &dos = readings_.dos;
+        const Reading &windows = readings_.windows;
+        const Reading &koi8 = readings_.koi8;
+        const bool windowsBest = windows.cost <= koi8.cost;
+        const std::uint32_t bestOther = windowsBest ? windows.cost : koi8.cost;
+        if (bestOther + MarginAgainst866 < dos.cost)
+            return windowsBest ? CodePageVerdict::Cp1251 : CodePageVerdict::Koi8R;
+        return CodePageVerdict::Cp866;
+    }
+
+    // Whether the rest of the sample can no longer change the verdict in
+    // practice: UTF-8 beyond doubt, or not UTF-8 and one reading far ahead
+    // of the others.
+    bool IsSettled() const noexcept
+    {
+        if (utf8_.IsSettled())
+            return true;
+        if (!utf8_.IsRuledOut() || highBytes_ < MinimumHighBytes || spanLength_ != 0)
+            return false;
+        std::uint32_t lowest = UINT32_MAX;
+        std::uint32_t second = UINT32_MAX;
+        for (const Reading *reading : {&readings_.dos, &readings_.windows, &readings_.koi8}) {
+            const std::uint32_t cost = reading->cost;
+            if (cost < lowest) {
+                second = lowest;
+                lowest = cost;
+            } else if (cost < second) {
+                second = cost;
+            }
+        }
+        return second - lowest >= SettledLead;
+    }
+
+private:
+    void TakeInSpan(std::uint8_t byte) noexcept
+    {
+        if (spanLength_ == 0) {
+            beforeSpan_ = readings_;
+            spanIsBox_ = false;
+            runLength_ = 0;
+        }
+        runLength_ = byte == runByte_ ? runLength_ + 1 : 1;
+        runByte_ = byte;
+        spanIsBox_ = spanIsBox_ || runLength_ >= 3;
+        ++spanLength_;
+    }
+
+    void EndSpan() noexcept
+    {
+        if (spanLength_ == 0)
+            return;
+        if (spanIsBox_) {
+            readings_ = beforeSpan_;
+            readings_.TakeGap();
+            highBytes_ -= spanLength_;
+            boxBytes_ += spanLength_;
+        }
+        spanLength_ = 0;
+        runByte_ = 0;
+    }
+
+    Readings readings_;
+    Utf8Check utf8_;
+    std::size_t highBytes_ = 0;   // outside box drawing
+    std::size_t boxBytes_ = 0;
+    Readings beforeSpan_;
+    std::size_t spanLength_ = 0;
+    std::size_t runLength_ = 0;
+    std::uint8_t runByte_ = 0;
+    bool spanIsBox_ = false;
+};
+
+bool IsAsciiWord(const std::uint8_t *bytes) noexcept
+{
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return (word & 0x8080808080808080u) == 0;
+}
+
+} // namespace
+
+CodePageVerdict JudgeCodePage(std::span<const std::uint8_t> sample) noexcept
+{
+    if (sample.size() > VerdictSampleSize)
+        sample = sample.first(VerdictSampleSize);
+    SampleJudge judge;
+    const std::uint8_t *bytes = sample.data();
+    const std::size_t size = sample.size();
+    constexpr std::size_t SettleCheckEvery = 4096;
+    std::size_t index = 0;
+    std::size_t nextCheck = SettleCheckEvery;
+    while (index < size) {
+        if (index >= nextCheck) {
+            if (judge.IsSettled())
+                break;
+            nextCheck += SettleCheckEvery;
+        }
+        // Plain ASCII, the bulk of a report, eight bytes at a time: a gap.
+        if (size - index >= 8 && IsAsciiWord(bytes + index)) {
+            judge.TakeAscii();
+            index += 8;
+            continue;
+        }
+        const std::uint8_t byte = bytes[index++];
+        if (byte < 0x80)
+            judge.TakeAscii();
+        else
+            judge.TakeHigh(byte);
+    }
+    return judge.Verdict();
+}
+
+std::string_view VerdictName(CodePageVerdict verdict) noexcept
+{
+    switch (verdict) {
+    case CodePageVerdict::Cp866: return "code page 866";
+    case CodePageVerdict::Cp1251: return "code page 1251";
+    case CodePageVerdict::Koi8R: return "KOI8-R";
+    case CodePageVerdict::Utf8: return "UTF-8";
+    case CodePageVerdict::NoCyrillic: return "no Cyrillic to go by";
+    }
+    return "no Cyrillic to go by";
+}
+
+} // namespace kirilon
