@@ -2,6 +2,7 @@
 
 #include "console_lines.h"
 #include "conversion/convert_file.h"
+#include "conversion/file_code_page.h"
 #include "exit_status.h"
 #include "file_walk.h"
 #include "filter_mode.h"
@@ -11,8 +12,10 @@
 #include "console.h"
 #include "progress_line.h"
 #include "run_summary.h"
+#include "verdict_lines.h"
 
 #include <atomic>
+#include <memory>
 #include <optional>
 
 namespace kirilon::cli {
@@ -35,16 +38,44 @@ private:
     std::atomic<std::int64_t> &bytesDone_;
 };
 
-JobOutcome RunJob(const FileJob &job, bool collapseSpaces, ProgressCounts &counts)
+CodePageVerdict JudgeFile(const std::string &path)
 {
+    const auto sample = std::make_unique_for_overwrite<std::uint8_t[]>(VerdictSampleSize);
+    return JudgeFileCodePage(path, {sample.get(), VerdictSampleSize});
+}
+
+// --check judges every file, an output of another file of the run too:
+// nothing is written, and that output is the one most worth a look.
+JobOutcome CheckJob(const FileJob &job)
+{
+    if (job.kind == FileJob::Kind::Failed)
+        return {JobOutcome::Kind::Failed, job.failure, {}};
+    try {
+        return {JobOutcome::Kind::Checked, {}, JudgeFile(job.path)};
+    } catch (const EInOutError &failure) {
+        return {JobOutcome::Kind::Failed, failure.what(), {}};
+    }
+}
+
+// The file is judged before its output is opened: one that is clearly in
+// another code page is left as it is, and no output is made for it.
+JobOutcome RunJob(const FileJob &job, const ConvertOptions &options, ProgressCounts &counts)
+{
+    if (options.check)
+        return CheckJob(job);
     switch (job.kind) {
     case FileJob::Kind::Skip: return {JobOutcome::Kind::Skipped, {}};
     case FileJob::Kind::Failed: return {JobOutcome::Kind::Failed, job.failure};
     case FileJob::Kind::Convert: break;
     }
     try {
+        if (!options.force) {
+            const CodePageVerdict verdict = JudgeFile(job.path);
+            if (IsAgainst866(verdict))
+                return {JobOutcome::Kind::NotIn866, {}, verdict};
+        }
         BytesCounter counter(counts.bytesDone);
-        ConvertFile(job.path, collapseSpaces, counter);
+        ConvertFile(job.path, !options.keepSpaces, options.encoding, counter);
         return {JobOutcome::Kind::Converted, {}};
     } catch (const EInOutError &failure) {
         return {JobOutcome::Kind::Failed, failure.what()};
@@ -55,6 +86,8 @@ std::string FailureLine(const std::string &path, const std::string &failure)
 {
     return path + ": " + WithFullStop(failure);
 }
+
+constexpr const char *StandardInputName = "standard input";
 
 // Only a person watching a terminal wants the progress line; a log file does not.
 bool ShowsProgress(const ConvertOptions &options)
@@ -85,11 +118,10 @@ int ConvertFiles(const ConvertOptions &options)
         std::optional<ProgressLine> progress;
         if (ShowsProgress(options))
             progress.emplace(console, counts);
-        const bool collapseSpaces = !options.keepSpaces;
         RunJobs(
             jobs.size(), options.jobs,
             [&](std::size_t index) {
-                JobOutcome outcome = RunJob(jobs[index], collapseSpaces, counts);
+                JobOutcome outcome = RunJob(jobs[index], options, counts);
                 counts.filesDone.fetch_add(1, std::memory_order_relaxed);
                 return outcome;
             },
@@ -98,11 +130,15 @@ int ConvertFiles(const ConvertOptions &options)
                 const std::string &path = jobs[index].path;
                 if (outcome.kind == JobOutcome::Kind::Failed)
                     console.PrintLine(stderr, FailureLine(path, outcome.failure));
+                else if (outcome.kind == JobOutcome::Kind::Checked)
+                    console.PrintLine(stdout, VerdictLine(path, outcome.verdict));
+                else if (outcome.kind == JobOutcome::Kind::NotIn866 && !options.quiet)
+                    console.PrintLine(stdout, NotConvertedLine(path, outcome.verdict));
                 else if (outcome.kind == JobOutcome::Kind::Converted && !options.quiet)
                     console.PrintLine(stdout, path + " -> " + MakeOutputName(path));
             });
     }
-    if (!options.quiet)
+    if (!options.quiet && !options.check)
         console.PrintLine(stdout, summary.Text());
     return summary.Status();
 }
@@ -115,7 +151,16 @@ int ConvertFilter(const ConvertOptions &options)
         std::optional<ProgressLine> progress;
         if (ShowsProgress(options))
             progress.emplace(console, counts);
-        ConvertStandardInput(!options.keepSpaces, counts);
+        if (options.check) {
+            console.PrintLine(stdout, VerdictLine(StandardInputName, JudgeStandardInput()));
+            return ExitStatus::AllConverted;
+        }
+        const auto verdict = ConvertStandardInput(!options.keepSpaces, options.encoding, !options.force, counts);
+        if (verdict) {
+            // Nothing reached standard output: a pipeline sees the refusal.
+            console.PrintLine(stderr, NotConvertedLine(StandardInputName, *verdict));
+            return ExitStatus::SomeFailed;
+        }
     } catch (const EStreamError &failure) {
         console.PrintLine(stderr, FailureLine(failure.Stream(), failure.what()));
         return ExitStatus::SomeFailed;

@@ -12,7 +12,8 @@ class RunSummary {
 public:
     void Count(const JobOutcome &outcome);
 
-    // "12 converted, 1 failed, 2 skipped"
+    // "12 converted, 1 failed, 2 skipped", and ", 3 not in code page 866"
+    // when any file was left for that.
     std::string Text() const;
 
     // 0 when nothing failed, 1 when anything did.
@@ -22,6 +23,7 @@ private:
     std::int64_t converted_ = 0;
     std::int64_t failed_ = 0;
     std::int64_t skipped_ = 0;
+    std::int64_t notIn866_ = 0;
 };
 
 } // namespace kirilon::cli

@@ -37,10 +37,10 @@ PlatformFile OpenEmptyOutput(const std::string &outputPath, const PlatformFile &
 
 } // namespace
 
-ConversionRun::ConversionRun(const std::string &sourcePath, bool collapseSpaces)
+ConversionRun::ConversionRun(const std::string &sourcePath, bool collapseSpaces, OutputEncoding encoding)
     : source_(PlatformFile::OpenSource(sourcePath)),
-      lengths_(collapseSpaces),
-      reader_(source_, ConversionBlockSize, collapseSpaces),
+      lengths_(collapseSpaces, encoding),
+      reader_(source_, ConversionBlockSize, collapseSpaces, encoding),
       output_(OpenEmptyOutput(MakeOutputName(sourcePath), source_)),
       total_(source_.Size())
 {

@@ -42,7 +42,8 @@ public:
     // Allocates the ring, then starts reading `source` from its first byte;
     // `source` must outlive the reader. Fails with std::bad_alloc when there is
     // no memory for the ring or the thread.
-    ConvertingReader(const PlatformFile &source, std::size_t blockSize, bool collapseSpaces);
+    ConvertingReader(const PlatformFile &source, std::size_t blockSize, bool collapseSpaces,
+                     OutputEncoding encoding = OutputEncoding::Cp1251);
 
     // Stops the reader and waits for it.
     ~ConvertingReader();
