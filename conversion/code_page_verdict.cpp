@@ -4,7 +4,6 @@
 #include "conversion/russian_alphabet.h"
 
 #include <array>
-#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -27,6 +26,11 @@ constexpr std::uint32_t RareCost = 14 * StepsPerBit;
 // How much cheaper another reading must be before the verdict goes against
 // code page 866.
 constexpr std::uint32_t MarginAgainst866 = 16 * StepsPerBit;
+// Russian text costs about 4 to 5 bits a character under the model in its
+// own code page, and hardly ever more than 6; text that costs more than this
+// in every reading is no Russian in any of them (random letters, another
+// language, codes), and the verdict does not go against 866 for it.
+constexpr std::uint32_t MostCostPerHighByte = 8 * StepsPerBit;
 // A lead this large is never lost again in text of one code page: the
 // verdict stops reading there.
 constexpr std::uint32_t SettledLead = 40 * MarginAgainst866;
@@ -241,7 +245,7 @@ public:
     CodePageVerdict Verdict() noexcept
     {
         EndSpan();
-        if (utf8_.HoldsMultiByteText() || utf8_.IsSettled())
+        if (utf8_.HoldsMultiByteText())
             return CodePageVerdict::Utf8;
         if (highBytes_ < MinimumHighBytes)
             return boxBytes_ > 0 ? CodePageVerdict::Cp866 : CodePageVerdict::NoCyrillic;
@@ -250,7 +254,8 @@ public:
         const Reading &koi8 = readings_.koi8;
         const bool windowsBest = windows.cost <= koi8.cost;
         const std::uint32_t bestOther = windowsBest ? windows.cost : koi8.cost;
-        if (bestOther + MarginAgainst866 < dos.cost)
+        const bool looksLikeText = bestOther <= MostCostPerHighByte * highBytes_;
+        if (looksLikeText && bestOther + MarginAgainst866 < dos.cost)
             return windowsBest ? CodePageVerdict::Cp1251 : CodePageVerdict::Koi8R;
         return CodePageVerdict::Cp866;
     }

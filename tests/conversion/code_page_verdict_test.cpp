@@ -67,6 +67,22 @@ TEST_P(Verdict, JudgesTheSample)
     EXPECT_EQ(JudgeCodePage(GetParam().sample), GetParam().expected);
 }
 
+// Words of letters drawn at random: no language in any code page, so no
+// reading is clearly better than 866's and the file is converted.
+Bytes LettersOfNoLanguage()
+{
+    Bytes sample;
+    std::uint32_t seed = 1;
+    for (int word = 0; word < 400; ++word) {
+        for (int letter = 0; letter < 2 + word % 9; ++letter) {
+            seed = seed * 1103515245 + 12345;
+            sample.push_back(DosLetters[(seed >> 16) % DosLetters.size()]);
+        }
+        sample.push_back(word % 12 == 11 ? '\n' : ' ');
+    }
+    return sample;
+}
+
 Bytes CutInsideACharacter()
 {
     Bytes sample = Utf8(Prose);
@@ -90,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Three letters cannot tell the code pages apart.
         VerdictCase{"TooFewLetters", Dos("Page 1 of 3, код\r\n"), CodePageVerdict::NoCyrillic},
         VerdictCase{"DosProse", Dos(Prose), CodePageVerdict::Cp866},
+        VerdictCase{"LettersOfNoLanguage", LettersOfNoLanguage(), CodePageVerdict::Cp866},
         VerdictCase{"WindowsProse", Encoded(Prose, Cp1251Characters), CodePageVerdict::Cp1251},
         VerdictCase{"Koi8RProse", Encoded(Prose, Koi8RCharacters), CodePageVerdict::Koi8R},
         VerdictCase{"Utf8Prose", Utf8(Prose), CodePageVerdict::Utf8},
