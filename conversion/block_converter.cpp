@@ -2,6 +2,7 @@
 
 #include "conversion/letter_table.h"
 
+#include <array>
 #include <cstring>
 
 #if defined(KIRILON_X86_CHUNKS)
@@ -31,6 +32,64 @@ bool IsAsciiWithoutSpace(std::uint64_t word) noexcept
     return (word & Highs) == 0 && !hasSpace;
 }
 
+
+// Each byte's UTF-8 bytes and their count in one word: the bytes in the low
+// three bytes, the count in the top one.
+constexpr std::array<std::uint32_t, 256> PackedUtf8 = [] {
+    std::array<std::uint32_t, 256> packed {};
+    for (std::size_t byte = 0; byte < packed.size(); ++byte) {
+        const Utf8Sequence &sequence = Utf8Sequences[byte];
+        packed[byte] = std::uint32_t(sequence.bytes[0]) | std::uint32_t(sequence.bytes[1]) << 8 |
+                       std::uint32_t(sequence.bytes[2]) << 16 | std::uint32_t(sequence.length) << 24;
+    }
+    return packed;
+}();
+
+// Each byte's word is stored whole (its top byte is overwritten by the next
+// one) and the output moves on by the count, or by nothing for a dropped
+// space: no branch per byte, so a report's mix of letters, box drawing and
+// spaces costs the same as ASCII. Eight bytes of ASCII without a space go
+// through at once.
+template <bool Collapse>
+std::uint8_t *ConvertWordsToUtf8(const std::uint8_t *in, std::size_t size, std::uint8_t *out,
+                                 bool &lastWasSpaceState) noexcept
+{
+    std::uint32_t lastWasSpace = lastWasSpaceState ? 1 : 0;
+    const auto take = [&](std::uint8_t byte) {
+        const std::uint32_t word = PackedUtf8[byte];
+        std::memcpy(out, &word, sizeof word);
+        std::uint32_t count = word >> 24;
+        if constexpr (Collapse) {
+            const std::uint32_t isSpace = byte == Space ? 1 : 0;
+            count &= (isSpace & lastWasSpace) - 1;   // all ones unless dropped
+            lastWasSpace = isSpace;
+        }
+        out += count;
+    };
+    std::size_t index = 0;
+    for (; size - index >= 8; index += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, in + index, sizeof word);
+        if (IsAsciiWithoutSpace(word)) {
+            std::memcpy(out, &word, sizeof word);
+            out += sizeof word;
+            lastWasSpace = 0;
+            continue;
+        }
+        for (int i = 0; i < 8; ++i) {
+            take(static_cast<std::uint8_t>(word));
+            word >>= 8;
+        }
+    }
+    for (; index < size; ++index)
+        take(in[index]);
+    if constexpr (Collapse)
+        lastWasSpaceState = lastWasSpace != 0;
+    else if (size > 0)
+        lastWasSpaceState = in[size - 1] == Space;
+    return out;
+}
+
 } // namespace
 
 std::size_t BlockConverter::ConvertByteByByte(std::span<const std::uint8_t> source, std::uint8_t *output) noexcept
@@ -51,38 +110,11 @@ std::size_t BlockConverter::ConvertByteByByte(std::span<const std::uint8_t> sour
     return length;
 }
 
-// Each byte's sequence is stored four bytes wide and the output moves on by
-// its length; eight bytes of ASCII without a space go through at once.
 std::size_t BlockConverter::ConvertToUtf8(std::span<const std::uint8_t> source, std::uint8_t *output) noexcept
 {
-    const std::uint8_t *in = source.data();
-    const std::size_t size = source.size();
-    std::uint8_t *out = output;
-    bool lastWasSpace = lastWasSpace_;
-    std::size_t index = 0;
-    while (index < size) {
-        if (size - index >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, in + index, sizeof word);
-            if (IsAsciiWithoutSpace(word)) {
-                std::memcpy(out, &word, sizeof word);
-                out += sizeof word;
-                index += sizeof word;
-                lastWasSpace = false;
-                continue;
-            }
-        }
-        const std::uint8_t byte = in[index++];
-        const bool isSpace = byte == Space;
-        if (isSpace && lastWasSpace && collapseSpaces_)
-            continue;
-        const Utf8Sequence &sequence = Utf8Sequences[byte];
-        std::memcpy(out, sequence.bytes.data(), sequence.bytes.size());
-        out += sequence.length;
-        lastWasSpace = isSpace;
-    }
-    lastWasSpace_ = lastWasSpace;
-    return static_cast<std::size_t>(out - output);
+    std::uint8_t *end = collapseSpaces_ ? ConvertWordsToUtf8<true>(source.data(), source.size(), output, lastWasSpace_)
+                                        : ConvertWordsToUtf8<false>(source.data(), source.size(), output, lastWasSpace_);
+    return static_cast<std::size_t>(end - output);
 }
 
 std::size_t BlockConverter::Convert(std::span<const std::uint8_t> source, std::uint8_t *output) noexcept

@@ -2,6 +2,7 @@
 
 #include "conversion/code_page_characters.h"
 #include "conversion/russian_alphabet.h"
+#include "text/utf8_check.h"
 
 #include <array>
 #include <cstdint>
@@ -155,68 +156,6 @@ struct Readings {
         windows.Take(Classes[Reading1251][byte]);
         koi8.Take(Classes[ReadingKoi8R][byte]);
     }
-};
-
-// Whether the bytes are well-formed UTF-8, and how many multi-byte
-// characters they hold. A sequence cut off by the end of the sample counts
-// as neither right nor wrong.
-class Utf8Check {
-public:
-    static constexpr std::size_t SettledCharacters = 512;
-
-    void TakeAscii() noexcept
-    {
-        if (needed_ != 0)
-            valid_ = false;
-    }
-
-    void TakeHigh(std::uint8_t byte) noexcept
-    {
-        if (!valid_)
-            return;
-        if (needed_ == 0) {
-            Start(byte);
-        } else if (byte >= low_ && byte <= high_) {
-            low_ = 0x80;
-            high_ = 0xBF;
-            if (--needed_ == 0)
-                ++characters_;
-        } else {
-            valid_ = false;
-        }
-    }
-
-    bool HoldsMultiByteText() const noexcept { return valid_ && characters_ > 0; }
-    bool IsRuledOut() const noexcept { return !valid_; }
-    // So many well-formed multi-byte characters that the text is UTF-8 even
-    // if a stray byte follows.
-    bool IsSettled() const noexcept { return valid_ && characters_ >= SettledCharacters; }
-
-private:
-    void Start(std::uint8_t byte) noexcept
-    {
-        low_ = 0x80;
-        high_ = 0xBF;
-        if (byte >= 0xC2 && byte <= 0xDF) {
-            needed_ = 1;
-        } else if (byte >= 0xE0 && byte <= 0xEF) {
-            needed_ = 2;
-            low_ = byte == 0xE0 ? 0xA0 : 0x80;   // no overlong forms
-            high_ = byte == 0xED ? 0x9F : 0xBF;  // no surrogates
-        } else if (byte >= 0xF0 && byte <= 0xF4) {
-            needed_ = 3;
-            low_ = byte == 0xF0 ? 0x90 : 0x80;
-            high_ = byte == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
-        } else {
-            valid_ = false;
-        }
-    }
-
-    bool valid_ = true;
-    unsigned needed_ = 0;
-    std::uint8_t low_ = 0x80;
-    std::uint8_t high_ = 0xBF;
-    std::size_t characters_ = 0;
 };
 
 // The readings of a sample, with the runs of box drawing taken out: a span
