@@ -1,9 +1,10 @@
-#include "conversion/code_page_verdict.h"
+#include "conversion/code_page_judge.h"
 
 #include "conversion/code_page_characters.h"
 #include "conversion/russian_alphabet.h"
 #include "text/utf8_check.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -123,143 +124,14 @@ constexpr auto Steps = [] {
 
 constexpr std::uint16_t GapState = GapClass * ClassCount;
 
-// One code page's reading of the sample so far: its cost under the model and
-// the state it ended in.
-struct Reading {
-    std::uint32_t cost = 0;
-    std::uint16_t state = GapState;
+using Reading = CodePageJudge::Reading;
 
-    void Take(std::uint8_t byteClass) noexcept
-    {
-        const Step step = Steps[state + byteClass];
-        cost += step.cost;
-        state = step.next;
-    }
-};
-
-// The three readings side by side, each its own chain of steps.
-struct Readings {
-    Reading dos;
-    Reading windows;
-    Reading koi8;
-
-    void TakeGap() noexcept
-    {
-        dos.Take(GapClass);
-        windows.Take(GapClass);
-        koi8.Take(GapClass);
-    }
-
-    void Take(std::uint8_t byte) noexcept
-    {
-        dos.Take(Classes[Reading866][byte]);
-        windows.Take(Classes[Reading1251][byte]);
-        koi8.Take(Classes[ReadingKoi8R][byte]);
-    }
-};
-
-// The readings of a sample, with the runs of box drawing taken out: a span
-// of bytes from 0xB0 to 0xDF that holds three equal ones in a row (═══) is
-// box drawing, and every reading takes it as a gap.
-class SampleJudge {
-public:
-    void TakeAscii() noexcept
-    {
-        EndSpan();
-        utf8_.TakeAscii();
-        readings_.TakeGap();
-    }
-
-    void TakeHigh(std::uint8_t byte) noexcept
-    {
-        utf8_.TakeHigh(byte);
-        if (IsBoxRangeOf866(byte))
-            TakeInSpan(byte);
-        else
-            EndSpan();
-        ++highBytes_;
-        readings_.Take(byte);
-    }
-
-    CodePageVerdict Verdict() noexcept
-    {
-        EndSpan();
-        if (utf8_.HoldsMultiByteText())
-            return CodePageVerdict::Utf8;
-        if (highBytes_ < MinimumHighBytes)
-            return boxBytes_ > 0 ? CodePageVerdict::Cp866 : CodePageVerdict::NoCyrillic;
-        const Reading &dos = readings_.dos;
-        const Reading &windows = readings_.windows;
-        const Reading &koi8 = readings_.koi8;
-        const bool windowsBest = windows.cost <= koi8.cost;
-        const std::uint32_t bestOther = windowsBest ? windows.cost : koi8.cost;
-        const bool looksLikeText = bestOther <= MostCostPerHighByte * highBytes_;
-        if (looksLikeText && bestOther + MarginAgainst866 < dos.cost)
-            return windowsBest ? CodePageVerdict::Cp1251 : CodePageVerdict::Koi8R;
-        return CodePageVerdict::Cp866;
-    }
-
-    // Whether the rest of the sample can no longer change the verdict in
-    // practice: UTF-8 beyond doubt, or not UTF-8 and one reading far ahead
-    // of the others.
-    bool IsSettled() const noexcept
-    {
-        if (utf8_.IsSettled())
-            return true;
-        if (!utf8_.IsRuledOut() || highBytes_ < MinimumHighBytes || spanLength_ != 0)
-            return false;
-        std::uint32_t lowest = UINT32_MAX;
-        std::uint32_t second = UINT32_MAX;
-        for (const Reading *reading : {&readings_.dos, &readings_.windows, &readings_.koi8}) {
-            const std::uint32_t cost = reading->cost;
-            if (cost < lowest) {
-                second = lowest;
-                lowest = cost;
-            } else if (cost < second) {
-                second = cost;
-            }
-        }
-        return second - lowest >= SettledLead;
-    }
-
-private:
-    void TakeInSpan(std::uint8_t byte) noexcept
-    {
-        if (spanLength_ == 0) {
-            beforeSpan_ = readings_;
-            spanIsBox_ = false;
-            runLength_ = 0;
-        }
-        runLength_ = byte == runByte_ ? runLength_ + 1 : 1;
-        runByte_ = byte;
-        spanIsBox_ = spanIsBox_ || runLength_ >= 3;
-        ++spanLength_;
-    }
-
-    void EndSpan() noexcept
-    {
-        if (spanLength_ == 0)
-            return;
-        if (spanIsBox_) {
-            readings_ = beforeSpan_;
-            readings_.TakeGap();
-            highBytes_ -= spanLength_;
-            boxBytes_ += spanLength_;
-        }
-        spanLength_ = 0;
-        runByte_ = 0;
-    }
-
-    Readings readings_;
-    Utf8Check utf8_;
-    std::size_t highBytes_ = 0;   // outside box drawing
-    std::size_t boxBytes_ = 0;
-    Readings beforeSpan_;
-    std::size_t spanLength_ = 0;
-    std::size_t runLength_ = 0;
-    std::uint8_t runByte_ = 0;
-    bool spanIsBox_ = false;
-};
+void Take(Reading &reading, std::uint8_t byteClass) noexcept
+{
+    const Step step = Steps[reading.state + byteClass];
+    reading.cost += step.cost;
+    reading.state = step.next;
+}
 
 bool IsAsciiWord(const std::uint8_t *bytes) noexcept
 {
@@ -270,34 +142,139 @@ bool IsAsciiWord(const std::uint8_t *bytes) noexcept
 
 } // namespace
 
-CodePageVerdict JudgeCodePage(std::span<const std::uint8_t> sample) noexcept
+CodePageJudge::CodePageJudge() noexcept
 {
-    if (sample.size() > VerdictSampleSize)
-        sample = sample.first(VerdictSampleSize);
-    SampleJudge judge;
-    const std::uint8_t *bytes = sample.data();
-    const std::size_t size = sample.size();
-    constexpr std::size_t SettleCheckEvery = 4096;
+    for (Reading *reading : {&readings_.dos, &readings_.windows, &readings_.koi8})
+        reading->state = GapState;
+}
+
+void CodePageJudge::Take(std::span<const std::uint8_t> bytes) noexcept
+{
+    const std::uint8_t *data = bytes.data();
+    const std::size_t size = bytes.size();
     std::size_t index = 0;
-    std::size_t nextCheck = SettleCheckEvery;
     while (index < size) {
-        if (index >= nextCheck) {
-            if (judge.IsSettled())
-                break;
-            nextCheck += SettleCheckEvery;
-        }
         // Plain ASCII, the bulk of a report, eight bytes at a time: a gap.
-        if (size - index >= 8 && IsAsciiWord(bytes + index)) {
-            judge.TakeAscii();
+        if (size - index >= 8 && IsAsciiWord(data + index)) {
+            TakeAscii();
             index += 8;
             continue;
         }
-        const std::uint8_t byte = bytes[index++];
+        const std::uint8_t byte = data[index++];
         if (byte < 0x80)
-            judge.TakeAscii();
+            TakeAscii();
         else
-            judge.TakeHigh(byte);
+            TakeHigh(byte);
     }
+}
+
+bool CodePageJudge::TakeUntilSettled(std::span<const std::uint8_t> bytes) noexcept
+{
+    constexpr std::size_t Piece = 4096;
+    for (std::size_t at = 0; at < bytes.size(); at += Piece) {
+        Take(bytes.subspan(at, std::min(Piece, bytes.size() - at)));
+        if (IsSettled())
+            return true;
+    }
+    return false;
+}
+
+void CodePageJudge::TakeAscii() noexcept
+{
+    EndSpan();
+    utf8_.TakeAscii();
+    TakeGapEverywhere();
+}
+
+void CodePageJudge::TakeHigh(std::uint8_t byte) noexcept
+{
+    utf8_.TakeHigh(byte);
+    if (IsBoxRangeOf866(byte))
+        TakeInSpan(byte);
+    else
+        EndSpan();
+    ++highBytes_;
+    kirilon::Take(readings_.dos, Classes[Reading866][byte]);
+    kirilon::Take(readings_.windows, Classes[Reading1251][byte]);
+    kirilon::Take(readings_.koi8, Classes[ReadingKoi8R][byte]);
+}
+
+void CodePageJudge::TakeGapEverywhere() noexcept
+{
+    kirilon::Take(readings_.dos, GapClass);
+    kirilon::Take(readings_.windows, GapClass);
+    kirilon::Take(readings_.koi8, GapClass);
+}
+
+CodePageVerdict CodePageJudge::Verdict() noexcept
+{
+    EndSpan();
+    if (utf8_.HoldsMultiByteText())
+        return CodePageVerdict::Utf8;
+    if (highBytes_ < MinimumHighBytes)
+        return boxBytes_ > 0 ? CodePageVerdict::Cp866 : CodePageVerdict::NoCyrillic;
+    const Reading &dos = readings_.dos;
+    const Reading &windows = readings_.windows;
+    const Reading &koi8 = readings_.koi8;
+    const bool windowsBest = windows.cost <= koi8.cost;
+    const std::uint32_t bestOther = windowsBest ? windows.cost : koi8.cost;
+    const bool looksLikeText = bestOther <= MostCostPerHighByte * highBytes_;
+    if (looksLikeText && bestOther + MarginAgainst866 < dos.cost)
+        return windowsBest ? CodePageVerdict::Cp1251 : CodePageVerdict::Koi8R;
+    return CodePageVerdict::Cp866;
+}
+
+bool CodePageJudge::IsSettled() const noexcept
+{
+    if (utf8_.IsSettled())
+        return true;
+    if (!utf8_.IsRuledOut() || highBytes_ < MinimumHighBytes || spanLength_ != 0)
+        return false;
+    std::uint32_t lowest = UINT32_MAX;
+    std::uint32_t second = UINT32_MAX;
+    for (const Reading *reading : {&readings_.dos, &readings_.windows, &readings_.koi8}) {
+        const std::uint32_t cost = reading->cost;
+        if (cost < lowest) {
+            second = lowest;
+            lowest = cost;
+        } else if (cost < second) {
+            second = cost;
+        }
+    }
+    return second - lowest >= SettledLead;
+}
+
+void CodePageJudge::TakeInSpan(std::uint8_t byte) noexcept
+{
+    if (spanLength_ == 0) {
+        beforeSpan_ = readings_;
+        spanIsBox_ = false;
+        runLength_ = 0;
+    }
+    runLength_ = byte == runByte_ ? runLength_ + 1 : 1;
+    runByte_ = byte;
+    spanIsBox_ = spanIsBox_ || runLength_ >= 3;
+    ++spanLength_;
+}
+
+void CodePageJudge::EndSpan() noexcept
+{
+    if (spanLength_ == 0)
+        return;
+    if (spanIsBox_) {
+        readings_ = beforeSpan_;
+        TakeGapEverywhere();
+        highBytes_ -= spanLength_;
+        boxBytes_ += spanLength_;
+    }
+    spanLength_ = 0;
+    runByte_ = 0;
+}
+
+CodePageVerdict JudgeCodePage(std::span<const std::uint8_t> sample) noexcept
+{
+    CodePageJudge judge;
+    judge.TakeUntilSettled(sample.first(std::min(sample.size(), VerdictSampleSize)));
     return judge.Verdict();
 }
 

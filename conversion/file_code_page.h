@@ -9,7 +9,8 @@
 namespace kirilon {
 
 // Judges the file at `path` from its first bytes, read into `sample` (which
-// should hold VerdictSampleSize bytes): the whole file when it is smaller.
+// should hold VerdictSampleSize bytes): at most that many, the whole file
+// when it is smaller, and no further than the verdict needs.
 // Opens the file for reading only and closes it again; raises EInOutError
 // when it cannot be opened or read, as a conversion of it would.
 CodePageVerdict JudgeFileCodePage(const std::string &path, std::span<std::uint8_t> sample);

@@ -1,4 +1,5 @@
 #include "conversion/code_page_characters.h"
+#include "conversion/code_page_judge.h"
 #include "conversion/code_page_verdict.h"
 #include "conversion/letter_table.h"
 #include "text/utf8.h"
@@ -145,6 +146,20 @@ TEST(Verdict, ReportsOfEveryLengthKeepTheirVerdict)
         if (copies % 37 == 1) {
             EXPECT_EQ(JudgeCodePage(report), CodePageVerdict::Cp866) << copies;
             EXPECT_EQ(JudgeCodePage(Converted(report)), CodePageVerdict::Cp1251) << copies;
+        }
+    }
+}
+
+// A sample taken in pieces, cut anywhere (inside a box-drawing run, inside
+// a UTF-8 character), is judged as it is whole.
+TEST(Verdict, PiecesAreJudgedAsTheWhole)
+{
+    for (const Bytes &sample : {Dos(Report), Converted(Dos(Report)), Utf8(Report + Prose)}) {
+        for (std::size_t cut = 0; cut <= sample.size(); ++cut) {
+            CodePageJudge judge;
+            judge.Take({sample.data(), cut});
+            judge.Take({sample.data() + cut, sample.size() - cut});
+            EXPECT_EQ(judge.Verdict(), JudgeCodePage(sample)) << "cut at " << cut;
         }
     }
 }
