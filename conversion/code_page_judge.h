@@ -23,7 +23,7 @@ public:
     // on in the next piece.
     void Take(std::span<const std::uint8_t> bytes) noexcept;
 
-    // The same a few KiB at a time, stopping once the verdict is settled;
+    // The same a KiB at a time, stopping once the verdict is settled;
     // returns whether it is.
     bool TakeUntilSettled(std::span<const std::uint8_t> bytes) noexcept;
 

@@ -170,7 +170,7 @@ void CodePageJudge::Take(std::span<const std::uint8_t> bytes) noexcept
 
 bool CodePageJudge::TakeUntilSettled(std::span<const std::uint8_t> bytes) noexcept
 {
-    constexpr std::size_t Piece = 4096;
+    constexpr std::size_t Piece = 1024;
     for (std::size_t at = 0; at < bytes.size(); at += Piece) {
         Take(bytes.subspan(at, std::min(Piece, bytes.size() - at)));
         if (IsSettled())

@@ -10,8 +10,8 @@ namespace kirilon {
 namespace {
 
 // Most files are settled by their first few KiB: the rest of the sample is
-// read only when the verdict needs it.
-constexpr std::size_t FirstRead = 16 * 1024;
+// read only when the verdict needs it, in reads that double in size.
+constexpr std::size_t FirstRead = 4 * 1024;
 
 } // namespace
 
@@ -21,8 +21,10 @@ CodePageVerdict JudgeFileCodePage(const std::string &path, std::span<std::uint8_
     sample = sample.first(std::min(sample.size(), VerdictSampleSize));
     CodePageJudge judge;
     std::size_t length = 0;
+    std::size_t read = FirstRead;
     while (length < sample.size()) {
-        const std::size_t want = std::min(length == 0 ? FirstRead : sample.size() - length, sample.size() - length);
+        const std::size_t want = std::min(read, sample.size() - length);
+        read *= 2;
         const std::size_t got = file.ReadAt(static_cast<std::int64_t>(length), sample.subspan(length, want));
         if (got == 0)
             break;
