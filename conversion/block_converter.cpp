@@ -48,8 +48,8 @@ constexpr std::array<std::uint32_t, 256> PackedUtf8 = [] {
 // Each byte's word is stored whole (its top byte is overwritten by the next
 // one) and the output moves on by the count, or by nothing for a dropped
 // space: no branch per byte, so a report's mix of letters, box drawing and
-// spaces costs the same as ASCII. Eight bytes of ASCII without a space go
-// through at once.
+// spaces costs the same as ASCII. Eight bytes of ASCII (without a space,
+// under the space rule) go through at once.
 template <bool Collapse>
 std::uint8_t *ConvertWordsToUtf8(const std::uint8_t *in, std::size_t size, std::uint8_t *out,
                                  bool &lastWasSpaceState) noexcept
@@ -70,7 +70,8 @@ std::uint8_t *ConvertWordsToUtf8(const std::uint8_t *in, std::size_t size, std::
     for (; size - index >= 8; index += 8) {
         std::uint64_t word;
         std::memcpy(&word, in + index, sizeof word);
-        if (IsAsciiWithoutSpace(word)) {
+        // Without the space rule a space is just ASCII.
+        if (Collapse ? IsAsciiWithoutSpace(word) : (word & 0x8080808080808080u) == 0) {
             std::memcpy(out, &word, sizeof word);
             out += sizeof word;
             lastWasSpace = 0;
