@@ -23,24 +23,29 @@ bool Drops(bool collapseSpaces, std::uint8_t byte, bool lastWasSpace) noexcept
     return collapseSpaces && byte == Space && lastWasSpace;
 }
 
-bool IsAsciiWithoutSpace(std::uint64_t word) noexcept
+constexpr std::uint64_t HighBits = 0x8080808080808080u;
+
+// The high bit of each byte of `word` that is a space, and no other bit.
+std::uint64_t SpacesOf(std::uint64_t word) noexcept
 {
-    constexpr std::uint64_t Ones = 0x0101010101010101u;
-    constexpr std::uint64_t Highs = 0x8080808080808080u;
-    const std::uint64_t spaces = word ^ (Ones * Space);
-    const bool hasSpace = ((spaces - Ones) & ~spaces & Highs) != 0;
-    return (word & Highs) == 0 && !hasSpace;
+    constexpr std::uint64_t LowBits = 0x7F7F7F7F7F7F7F7Fu;
+    const std::uint64_t differs = word ^ (0x0101010101010101u * Space);
+    return ~(((differs & LowBits) + LowBits) | differs) & HighBits;
 }
 
 
 // Each byte's UTF-8 bytes and their count in one word: the bytes in the low
-// three bytes, the count in the top one.
+// three bytes, the count in the low bits of the top one, and SpaceFlag for
+// the space.
+constexpr std::uint32_t CountMask = 0x3;
+constexpr int SpaceFlagShift = 28;
 constexpr std::array<std::uint32_t, 256> PackedUtf8 = [] {
     std::array<std::uint32_t, 256> packed {};
     for (std::size_t byte = 0; byte < packed.size(); ++byte) {
         const Utf8Sequence &sequence = Utf8Sequences[byte];
         packed[byte] = std::uint32_t(sequence.bytes[0]) | std::uint32_t(sequence.bytes[1]) << 8 |
-                       std::uint32_t(sequence.bytes[2]) << 16 | std::uint32_t(sequence.length) << 24;
+                       std::uint32_t(sequence.bytes[2]) << 16 | std::uint32_t(sequence.length) << 24 |
+                       std::uint32_t(byte == Space ? 1 : 0) << SpaceFlagShift;
     }
     return packed;
 }();
@@ -58,9 +63,9 @@ std::uint8_t *ConvertWordsToUtf8(const std::uint8_t *in, std::size_t size, std::
     const auto take = [&](std::uint8_t byte) {
         const std::uint32_t word = PackedUtf8[byte];
         std::memcpy(out, &word, sizeof word);
-        std::uint32_t count = word >> 24;
+        std::uint32_t count = (word >> 24) & CountMask;
         if constexpr (Collapse) {
-            const std::uint32_t isSpace = byte == Space ? 1 : 0;
+            const std::uint32_t isSpace = word >> SpaceFlagShift;
             count &= (isSpace & lastWasSpace) - 1;   // all ones unless dropped
             lastWasSpace = isSpace;
         }
@@ -70,12 +75,28 @@ std::uint8_t *ConvertWordsToUtf8(const std::uint8_t *in, std::size_t size, std::
     for (; size - index >= 8; index += 8) {
         std::uint64_t word;
         std::memcpy(&word, in + index, sizeof word);
-        // Without the space rule a space is just ASCII.
-        if (Collapse ? IsAsciiWithoutSpace(word) : (word & 0x8080808080808080u) == 0) {
-            std::memcpy(out, &word, sizeof word);
-            out += sizeof word;
-            lastWasSpace = 0;
-            continue;
+        if ((word & HighBits) == 0) {
+            if constexpr (!Collapse) {
+                std::memcpy(out, &word, sizeof word);
+                out += sizeof word;
+                continue;
+            }
+            // ASCII under the space rule: whole when no space in it is dropped,
+            // one space or none for eight spaces.
+            const std::uint64_t spaces = SpacesOf(word);
+            if (spaces == HighBits) {
+                *out = Space;
+                out += 1 - lastWasSpace;
+                lastWasSpace = 1;
+                continue;
+            }
+            const bool dropsOne = (spaces & (spaces << 8)) != 0 || ((spaces & 0x80) != 0 && lastWasSpace != 0);
+            if (!dropsOne) {
+                std::memcpy(out, &word, sizeof word);
+                out += sizeof word;
+                lastWasSpace = static_cast<std::uint32_t>(spaces >> 63);
+                continue;
+            }
         }
         for (int i = 0; i < 8; ++i) {
             take(static_cast<std::uint8_t>(word));
