@@ -46,11 +46,27 @@ Bytes RandomReport(std::size_t length, std::uint32_t seed)
     return bytes;
 }
 
+// Mostly ASCII: runs of spaces of every length up to 20 between words, now
+// and then a letter or a box-drawing byte, so that whole eight-byte words of
+// ASCII, of spaces and of both meet the space rule at their edges.
+Bytes AsciiReport(std::size_t length, std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    Bytes bytes;
+    while (bytes.size() < length) {
+        bytes.insert(bytes.end(), random() % 21, ' ');
+        for (std::size_t letter = 0, count = random() % 12; letter < count; ++letter)
+            bytes.push_back(static_cast<std::uint8_t>(random() % 16 == 0 ? 0x80 + random() % 128 : 'a' + random() % 26));
+    }
+    bytes.resize(length);
+    return bytes;
+}
+
 // In pieces of every small size, whatever the space state at the edges.
 TEST(Utf8Output, BlockConverterMatchesThePlainFormInPieces)
 {
+    for (const Bytes &source : {RandomReport(5000, 7), AsciiReport(20000, 9)})
     for (const bool collapse : {false, true}) {
-        const Bytes source = RandomReport(5000, collapse ? 7 : 8);
         BlockConverter converter(collapse, OutputEncoding::Utf8);
         Bytes output;
         std::mt19937 random(3);
@@ -61,7 +77,7 @@ TEST(Utf8Output, BlockConverterMatchesThePlainFormInPieces)
             output.insert(output.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(length));
             at += piece;
         }
-        EXPECT_TRUE(output == PlainUtf8(source, collapse)) << "collapse " << collapse;
+        EXPECT_TRUE(output == PlainUtf8(source, collapse)) << "collapse " << collapse << ", " << source.size();
         EXPECT_TRUE(IsValidUtf8({reinterpret_cast<const char *>(output.data()), output.size()}));
     }
 }
