@@ -14,8 +14,8 @@
 #include "run_summary.h"
 #include "verdict_lines.h"
 
+#include <array>
 #include <atomic>
-#include <memory>
 #include <optional>
 
 namespace kirilon::cli {
@@ -40,8 +40,11 @@ private:
 
 CodePageVerdict JudgeFile(const std::string &path)
 {
-    const auto sample = std::make_unique_for_overwrite<std::uint8_t[]>(VerdictSampleSize);
-    return JudgeFileCodePage(path, {sample.get(), VerdictSampleSize});
+    // One sample buffer for each worker, kept for every file it judges: a
+    // buffer this size taken and given back per file costs the system more
+    // than the verdict itself.
+    thread_local std::array<std::uint8_t, VerdictSampleSize> sample;
+    return JudgeFileCodePage(path, sample);
 }
 
 // --check judges every file, an output of another file of the run too:
