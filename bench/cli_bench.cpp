@@ -9,7 +9,7 @@
 //  - UTF-8 output of the large report beside dd copying a file of the
 //    output's size and iconv -f CP866 -t UTF-8.
 // The single file takes 11 rounds: a run is short, and the machine is shared.
-// Usage: kirilon_bench_cli [folder] [MiB]
+// Usage: kirilon_bench_cli [folder] [MiB] [file|archive|utf8], one part or all
 
 #include "bench_folder.h"
 #include "bench_receivers.h"
@@ -130,7 +130,7 @@ void CompareOneFile(const std::string &program, const std::string &folder, doubl
     fs::remove(source);
     std::printf("one %.0f MiB report in %s, 11 interleaved rounds:\n", mebibytes, folder.c_str());
     PrintTable(contestants, static_cast<double>(bytes), "library");
-    std::printf("  the verdict alone (open, read 64 KiB, judge): %.1f us, %.4f %% of the library's fastest run\n",
+    std::printf("  the verdict alone (open, read up to 64 KiB, judge): %.1f us, %.4f %% of the library's fastest run\n",
                 verdict * 1e6, 100 * verdict / Fastest(contestants.front().seconds));
     // Only the command has run as a child so far: the file run and the filter, whatever the size.
     rusage children {};
@@ -233,10 +233,13 @@ void CompareUtf8(const std::string &program, const std::string &folder, double m
         {"iconv -f CP866 -t UTF-8 FILE > OUT",
          [&] { Shell("iconv -f CP866 -t UTF-8 " + Quoted(source) + " > " + Quoted(copy)); }, {}},
     };
+    // Both inputs are read into the page cache before each run, so that
+    // every contestant reads from memory and only the writing differs.
     RunInterleaved(contestants, 7, [&] {
         fs::remove(output);
         fs::remove(copy);
         ::sync();
+        Shell("cat " + Quoted(sized) + " " + Quoted(source) + " > /dev/null");
     });
     const double outputBytes = static_cast<double>(fs::file_size(sized));
     for (const std::string &path : {source, output, sized, copy})
@@ -253,10 +256,14 @@ int main(int argc, char **argv)
     const std::string folder = kirilon::bench::BenchFolder(argc, argv);
     const double mebibytes = argc > 2 ? std::atof(argv[2]) : 256;
     const std::string program = (fs::path(argv[0]).parent_path() / "kirilon-convert").string();
+    const std::string part = argc > 3 ? argv[3] : "all";
     try {
-        CompareOneFile(program, folder, mebibytes);
-        CompareArchive(program, folder);
-        CompareUtf8(program, folder, mebibytes);
+        if (part == "all" || part == "file")
+            CompareOneFile(program, folder, mebibytes);
+        if (part == "all" || part == "archive")
+            CompareArchive(program, folder);
+        if (part == "all" || part == "utf8")
+            CompareUtf8(program, folder, mebibytes);
     } catch (const std::exception &failure) {
         std::fprintf(stderr, "kirilon_bench_cli: %s\n", failure.what());
         return 1;
