@@ -62,6 +62,18 @@ JobOutcome RunJob(const FileJob &job, bool collapseSpaces, ProgressCounts &count
     }
 }
 
+// Every failure as the job's outcome, so that the report always hears of it.
+JobOutcome RunJobCatching(const FileJob &job, bool collapseSpaces, ProgressCounts &counts, HandleShortage &shortage)
+{
+    try {
+        return RunJob(job, collapseSpaces, counts, shortage);
+    } catch (const std::exception &failure) {
+        return {JobOutcome::Kind::Failed, failure.what()};
+    } catch (...) {
+        return {JobOutcome::Kind::Failed, "Unknown failure"};
+    }
+}
+
 std::string FailureLine(const std::string &path, const std::string &failure)
 {
     return path + ": " + WithFullStop(failure);
@@ -133,8 +145,9 @@ int ConvertFiles(const ConvertOptions &options)
             [&](std::size_t index) {
                 if (!report.Begin())
                     return JobOutcome {JobOutcome::Kind::Skipped, {}};
-                JobOutcome outcome = RunJob(jobs[index], collapseSpaces, counts, shortage);
+                JobOutcome outcome = RunJobCatching(jobs[index], collapseSpaces, counts, shortage);
                 counts.filesDone.fetch_add(1, std::memory_order_relaxed);
+                // A job that an interruption stopped has no line.
                 if (outcome.kind == JobOutcome::Kind::Failed && TemporaryFiles::Abandoned())
                     report.Stopped(index);
                 else

@@ -1,5 +1,6 @@
 #include "file_walk.h"
 
+#include "io/file_identity.h"
 #include "io/folder_entries.h"
 #include "io/in_out_error.h"
 #include "text/name_mask.h"
@@ -84,19 +85,52 @@ std::filesystem::path::string_type SamePathKey(const std::string &path)
     return FileSystemPath(path).lexically_normal().native();
 }
 
+// The same file reached through a link, or a hard link, counts once too:
+// two runs on it at once would write one output.
+class SameFiles {
+public:
+    // True when `path` leads to a file added before; adds it otherwise.
+    bool Repeats(const std::string &path)
+    {
+        const auto identity = IdentityOf(path);
+        return identity && !identities_.insert(*identity).second;
+    }
+
+    void Add(const std::string &path)
+    {
+        if (const auto identity = IdentityOf(path))
+            identities_.insert(*identity);
+    }
+
+    bool Contains(const std::string &path) const
+    {
+        const auto identity = IdentityOf(path);
+        return identity && identities_.contains(*identity);
+    }
+
+private:
+    std::unordered_set<FileIdentity> identities_;
+};
+
 void SkipOutputsAndRepeats(std::vector<FileJob> &jobs)
 {
     std::unordered_set<std::filesystem::path::string_type> outputs;
+    SameFiles existingOutputs;
     for (const FileJob &job : jobs) {
-        if (job.kind == FileJob::Kind::Convert)
-            outputs.insert(SamePathKey(MakeOutputName(job.path)));
+        if (job.kind == FileJob::Kind::Convert) {
+            const std::string output = MakeOutputName(job.path);
+            outputs.insert(SamePathKey(output));
+            existingOutputs.Add(output);
+        }
     }
     std::unordered_set<std::filesystem::path::string_type> sources;
+    SameFiles sameSources;
     for (FileJob &job : jobs) {
         if (job.kind != FileJob::Kind::Convert)
             continue;
         const auto key = SamePathKey(job.path);
-        if (outputs.contains(key) || !sources.insert(key).second)
+        if (outputs.contains(key) || !sources.insert(key).second || existingOutputs.Contains(job.path)
+            || sameSources.Repeats(job.path))
             job.kind = FileJob::Kind::Skip;
     }
 }

@@ -21,8 +21,7 @@ void RunReport::Finished(std::size_t index, const std::string &path, const JobOu
     {
         const std::lock_guard lock(mutex_);
         --running_;
-        if (!interrupted_)
-            waiting_.emplace(index, std::make_pair(path, outcome));
+        waiting_.emplace(index, std::make_pair(path, outcome));
     }
     finished_.notify_all();
 }
@@ -39,6 +38,7 @@ void RunReport::Stopped(std::size_t)
 void RunReport::Print(std::size_t index, const std::string &path, const JobOutcome &outcome)
 {
     const std::lock_guard lock(mutex_);
+    // Once an interruption has begun, its report prints the line.
     if (interrupted_)
         return;
     waiting_.erase(index);
@@ -57,6 +57,8 @@ void RunReport::PrintLine(const std::string &path, const JobOutcome &outcome)
 int RunReport::PrintSummary()
 {
     const std::lock_guard lock(mutex_);
+    if (interrupted_)
+        return summary_.Status();
     summaryPrinted_ = true;
     if (!quiet_)
         console_.PrintLine(stdout, summary_.Text());
@@ -68,10 +70,10 @@ void RunReport::PrintInterrupted(std::chrono::milliseconds patience)
     std::unique_lock lock(mutex_);
     if (summaryPrinted_ || interrupted_)
         return;
+    interrupted_ = true;
     // A job under way stops at its next block once its temporary file is
     // gone; one that has just given its copy the output's name reports it.
     finished_.wait_for(lock, patience, [this] { return running_ == 0; });
-    interrupted_ = true;
     for (const auto &[index, finished] : waiting_)
         PrintLine(finished.first, finished.second);
     waiting_.clear();

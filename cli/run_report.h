@@ -40,10 +40,10 @@ public:
     // Prints the summary, unless -q; returns the exit status.
     int PrintSummary();
 
-    // Waits until the jobs under way have finished (at most `patience`),
-    // then prints the lines of the finished files not printed yet and
-    // "interrupted: 3 converted, 0 failed" on standard error; nothing is
-    // printed after it. Does nothing once the summary is out.
+    // From now on prints nothing else; waits until the jobs under way have
+    // finished (at most `patience`), then prints the lines of the finished
+    // files not printed yet and "interrupted: 3 converted, 0 failed" on
+    // standard error. Does nothing once the summary is out.
     void PrintInterrupted(std::chrono::milliseconds patience);
 
 private:
