@@ -25,13 +25,13 @@ namespace fs = std::filesystem;
 constexpr uid_t Nobody = 65534;
 const Bytes VictimText = BytesOf("the victim's own text\n");
 
-// The hidden temporary files in `folder`.
-std::vector<std::string> TemporaryFilesIn(const std::string &folder)
+// The hidden temporary files in `folder`, of the output `outputName` when given.
+std::vector<std::string> TemporaryFilesIn(const std::string &folder, const std::string &outputName = {})
 {
     std::vector<std::string> found;
     for (const auto &entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        if (name.starts_with(".") && name.find(".kirilon-") != std::string::npos)
+        if (name.starts_with("." + outputName) && name.find(".kirilon-") != std::string::npos)
             found.push_back(name);
     }
     return found;
@@ -185,9 +185,9 @@ TEST_P(Interrupted, ReportsTheFinishedFilesAndKeepsTheOldOutput)
     StartedConverter converter({"-j", "1", folder / "a.prn", folder / "big.prn"}, logs.Path());
     // The large file's temporary file shows that its run is under way.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (TemporaryFilesIn(folder.Path()).empty() && std::chrono::steady_clock::now() < deadline)
+    while (TemporaryFilesIn(folder.Path(), "big_c.prn").empty() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
-    ASSERT_FALSE(TemporaryFilesIn(folder.Path()).empty()) << "the large file's run never started";
+    ASSERT_FALSE(TemporaryFilesIn(folder.Path(), "big_c.prn").empty()) << "the large file's run never started";
     converter.Signal(GetParam().signal);
     const CommandResult result = converter.Wait();
 
