@@ -64,6 +64,12 @@ class HandleLimit : public ShortResources, public testing::WithParamInterface<Ha
 // A file that finds no handle left waits for another file to finish.
 TEST_P(HandleLimit, ConvertsEveryFile)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // UndefinedBehaviorSanitizer checks an object's type by reading its memory
+    // through a pipe it makes for the purpose: with no handle left there is no
+    // pipe, and every exception object then looks broken to it.
+    GTEST_SKIP() << "the sanitizer's own checks need file handles";
+#endif
     std::vector<std::string> arguments = {std::string("--nofile=") + GetParam().limit, KIRILON_CONVERT_PATH};
     arguments.insert(arguments.end(), GetParam().jobs.begin(), GetParam().jobs.end());
     arguments.insert(arguments.end(), {"-r", folder_.Path()});
@@ -86,7 +92,8 @@ TEST_F(ShortResources, WithoutThreadsConvertsEveryFile)
         arguments.insert(arguments.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", "/usr/bin/prlimit"});
         program = "/usr/bin/setpriv";
     }
-    ExpectEveryFileConverted(RunProgram(program, arguments));
+    // LeakSanitizer starts a thread of its own at the end, which cannot start here.
+    ExpectEveryFileConverted(RunProgram(program, arguments, {.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}}}));
 }
 
 } // namespace
