@@ -199,6 +199,34 @@ TEST_P(Interrupted, ReportsTheFinishedFilesAndKeepsTheOldOutput)
     EXPECT_TRUE(TemporaryFilesIn(folder.Path()).empty());
 }
 
+// On a terminal the progress line is erased before the last lines, and never
+// drawn again after them.
+TEST(InterruptedOnATerminal, ErasesTheProgressLine)
+{
+    TemporaryFolder folder;
+    WriteFile(folder / "big.prn", {});
+    fs::resize_file(folder / "big.prn", 1024ll * 1024 * 1024);
+    TemporaryFolder scripts;
+    // Started on the terminal that script(1) makes, and interrupted once the
+    // copy is under way and the progress line drawn.
+    const std::string shell = "KIRILON_PROGRESS_DELAY=0 " + std::string(KIRILON_CONVERT_PATH) + " " + folder / "big.prn" +
+        " &\npid=$!\nn=0\nuntil ls -a " + folder.Path() + " | grep -q '^[.]big_c[.]prn[.]kirilon-'; do\n"
+        "  n=$((n+1)); [ $n -gt 20000 ] && break\ndone\nsleep 0.05\nkill -INT $pid\nwait $pid\necho status=$?\n";
+    WriteFile(scripts / "interrupt.sh", BytesOf(shell));
+    const CommandResult result = RunProgram("/usr/bin/script", {"-q", "-e", "-c", "sh " + scripts / "interrupt.sh", "/dev/null"});
+
+    const std::size_t summary = result.out.find("interrupted: 0 converted, 0 failed");
+    ASSERT_NE(summary, std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("status=130"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.rfind(" files, ", summary), std::string::npos) << "no progress line was drawn";
+    // Spaces over the line, then a return, right before the summary.
+    const std::size_t lastReturn = result.out.rfind('\r', summary);
+    ASSERT_NE(lastReturn, std::string::npos);
+    EXPECT_EQ(result.out.find_last_not_of(' ', lastReturn - 1), result.out.rfind('\r', lastReturn - 1));
+    EXPECT_EQ(result.out.find(" files, ", summary), std::string::npos) << "drawn again after the summary";
+    EXPECT_TRUE(TemporaryFilesIn(folder.Path()).empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, Interrupted,
                          testing::Values(SignalCase{"Interrupt", SIGINT, 130}, SignalCase{"Terminate", SIGTERM, 143},
                                          SignalCase{"HangUp", SIGHUP, 129}),
