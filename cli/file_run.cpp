@@ -15,6 +15,7 @@
 #include "text/full_stop.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <system_error>
