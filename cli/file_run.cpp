@@ -1,26 +1,35 @@
 #include "file_run.h"
 
+#include "console.h"
 #include "console_lines.h"
 #include "conversion/convert_file.h"
 #include "conversion/file_code_page.h"
 #include "exit_status.h"
 #include "file_walk.h"
 #include "filter_mode.h"
-#include "text/full_stop.h"
+#include "handle_shortage.h"
+#include "interruption.h"
+#include "io/temporary_files.h"
 #include "job_queue.h"
-#include "text/output_name.h"
-#include "console.h"
 #include "progress_line.h"
-#include "run_summary.h"
+#include "run_report.h"
+#include "text/full_stop.h"
 #include "verdict_lines.h"
 
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <optional>
+#include <system_error>
 
 namespace kirilon::cli {
 
 namespace {
+
+// How long an interruption waits for the jobs under way to stop: each stops
+// at its next block, unless a disk keeps it waiting.
+constexpr std::chrono::seconds InterruptionPatience {2};
 
 // Adds each block's bytes to the progress counts: one relaxed addition per
 // block, so the run keeps its speed.
@@ -38,34 +47,39 @@ private:
     std::atomic<std::int64_t> &bytesDone_;
 };
 
-CodePageVerdict JudgeFile(const std::string &path)
+CodePageVerdict JudgeFile(const std::string &path, HandleShortage &shortage)
 {
     // One sample buffer for each worker, kept for every file it judges: a
     // buffer this size taken and given back per file costs the system more
     // than the verdict itself.
     thread_local std::array<std::uint8_t, VerdictSampleSize> sample;
-    return JudgeFileCodePage(path, sample);
+    CodePageVerdict verdict = CodePageVerdict::NoCyrillic;
+    shortage.Run([&] { verdict = JudgeFileCodePage(path, sample); });
+    return verdict;
 }
 
 // --check judges every file, an output of another file of the run too:
 // nothing is written, and that output is the one most worth a look.
-JobOutcome CheckJob(const FileJob &job)
+JobOutcome CheckJob(const FileJob &job, HandleShortage &shortage)
 {
     if (job.kind == FileJob::Kind::Failed)
         return {JobOutcome::Kind::Failed, job.failure, {}};
     try {
-        return {JobOutcome::Kind::Checked, {}, JudgeFile(job.path)};
+        return {JobOutcome::Kind::Checked, {}, JudgeFile(job.path, shortage)};
     } catch (const EInOutError &failure) {
         return {JobOutcome::Kind::Failed, failure.what(), {}};
     }
 }
 
-// The file is judged before its output is opened: one that is clearly in
-// another code page is left as it is, and no output is made for it.
-JobOutcome RunJob(const FileJob &job, const ConvertOptions &options, ProgressCounts &counts)
+// Each file is judged before its output is opened: one that is clearly in
+// another code page is left as it is. Each copy is written whole into a
+// hidden file beside its output and takes the output's name only when
+// complete: an interrupted or failed run never leaves a truncated copy under
+// the name of a finished one.
+JobOutcome RunJob(const FileJob &job, const ConvertOptions &options, ProgressCounts &counts, HandleShortage &shortage)
 {
     if (options.check)
-        return CheckJob(job);
+        return CheckJob(job, shortage);
     switch (job.kind) {
     case FileJob::Kind::Skip: return {JobOutcome::Kind::Skipped, {}};
     case FileJob::Kind::Failed: return {JobOutcome::Kind::Failed, job.failure};
@@ -73,15 +87,30 @@ JobOutcome RunJob(const FileJob &job, const ConvertOptions &options, ProgressCou
     }
     try {
         if (!options.force) {
-            const CodePageVerdict verdict = JudgeFile(job.path);
+            const CodePageVerdict verdict = JudgeFile(job.path, shortage);
             if (IsAgainst866(verdict))
                 return {JobOutcome::Kind::NotIn866, {}, verdict};
         }
         BytesCounter counter(counts.bytesDone);
-        ConvertFile(job.path, !options.keepSpaces, options.encoding, counter);
+        shortage.Run([&] {
+            ConvertFile(job.path, !options.keepSpaces, counter, OutputMode::Whole, options.encoding);
+        });
         return {JobOutcome::Kind::Converted, {}};
     } catch (const EInOutError &failure) {
         return {JobOutcome::Kind::Failed, failure.what()};
+    }
+}
+
+// Every failure as the job's outcome, so that the report always hears of it.
+JobOutcome RunJobCatching(const FileJob &job, const ConvertOptions &options, ProgressCounts &counts,
+                          HandleShortage &shortage)
+{
+    try {
+        return RunJob(job, options, counts, shortage);
+    } catch (const std::exception &failure) {
+        return {JobOutcome::Kind::Failed, failure.what()};
+    } catch (...) {
+        return {JobOutcome::Kind::Failed, "Unknown failure"};
     }
 }
 
@@ -96,6 +125,27 @@ constexpr const char *StandardInputName = "standard input";
 bool ShowsProgress(const ConvertOptions &options)
 {
     return !options.quiet && IsTerminal(StandardStream::Error);
+}
+
+// The progress line, or none when no thread can be started to draw it.
+void StartProgress(std::optional<ProgressLine> &progress, ConsoleLines &console, const ProgressCounts &counts)
+{
+    try {
+        progress.emplace(console, counts);
+    } catch (const std::system_error &) {
+        console.ClearProgress();
+    }
+}
+
+// The report lines that standard output could not take: the run's own
+// failure, after the files' (whose copies are written all the same).
+int StatusAfterStandardOutput(ConsoleLines &console, int status)
+{
+    const std::optional<int> failure = console.FinishStandardOutput();
+    if (!failure)
+        return status;
+    console.PrintLine(stderr, "kirilon-convert: " + FailureLine("standard output", StandardOutputFailureText(*failure)));
+    return ExitStatus::SomeFailed;
 }
 
 } // namespace
@@ -116,34 +166,39 @@ int ConvertFiles(const ConvertOptions &options)
     for (const FileJob &job : jobs)
         counts.bytesTotal += job.size;
     ConsoleLines console;
-    RunSummary summary;
+    RunReport report(console, options.quiet, options.check);
+    // First of all threads, so that the signals reach the watcher alone.
+    const InterruptionWatch watch([&](int exitStatus) {
+        TemporaryFiles::AbandonAll();
+        console.EndProgress();
+        report.PrintInterrupted(InterruptionPatience);
+        console.FinishStandardOutput();
+        std::fflush(stderr);
+        EndProcess(exitStatus);
+    });
+    HandleShortage shortage;
     {
         std::optional<ProgressLine> progress;
         if (ShowsProgress(options))
-            progress.emplace(console, counts);
+            StartProgress(progress, console, counts);
         RunJobs(
             jobs.size(), options.jobs,
             [&](std::size_t index) {
-                JobOutcome outcome = RunJob(jobs[index], options, counts);
+                if (!report.Begin())
+                    return JobOutcome {JobOutcome::Kind::Skipped, {}};
+                JobOutcome outcome = RunJobCatching(jobs[index], options, counts, shortage);
                 counts.filesDone.fetch_add(1, std::memory_order_relaxed);
+                // A job that an interruption stopped has no line.
+                if (outcome.kind == JobOutcome::Kind::Failed && TemporaryFiles::Abandoned())
+                    report.Stopped(index);
+                else
+                    report.Finished(index, jobs[index].path, outcome);
                 return outcome;
             },
-            [&](std::size_t index, const JobOutcome &outcome) {
-                summary.Count(outcome);
-                const std::string &path = jobs[index].path;
-                if (outcome.kind == JobOutcome::Kind::Failed)
-                    console.PrintLine(stderr, FailureLine(path, outcome.failure));
-                else if (outcome.kind == JobOutcome::Kind::Checked)
-                    console.PrintLine(stdout, VerdictLine(path, outcome.verdict));
-                else if (outcome.kind == JobOutcome::Kind::NotIn866 && !options.quiet)
-                    console.PrintLine(stdout, NotConvertedLine(path, outcome.verdict));
-                else if (outcome.kind == JobOutcome::Kind::Converted && !options.quiet)
-                    console.PrintLine(stdout, path + " -> " + MakeOutputName(path));
-            });
+            [&](std::size_t index, const JobOutcome &outcome) { report.Print(index, jobs[index].path, outcome); });
     }
-    if (!options.quiet && !options.check)
-        console.PrintLine(stdout, summary.Text());
-    return summary.Status();
+    const int status = report.PrintSummary();
+    return StatusAfterStandardOutput(console, status);
 }
 
 int ConvertFilter(const ConvertOptions &options)
@@ -153,10 +208,10 @@ int ConvertFilter(const ConvertOptions &options)
     try {
         std::optional<ProgressLine> progress;
         if (ShowsProgress(options))
-            progress.emplace(console, counts);
+            StartProgress(progress, console, counts);
         if (options.check) {
             console.PrintLine(stdout, VerdictLine(StandardInputName, JudgeStandardInput()));
-            return ExitStatus::AllConverted;
+            return StatusAfterStandardOutput(console, ExitStatus::AllConverted);
         }
         const auto verdict = ConvertStandardInput(!options.keepSpaces, options.encoding, !options.force, counts);
         if (verdict) {

@@ -22,6 +22,11 @@ std::string RunSummary::Text() const
            (notIn866_ > 0 ? ", " + std::to_string(notIn866_) + " not in code page 866" : std::string());
 }
 
+std::string RunSummary::InterruptedText() const
+{
+    return "interrupted: " + std::to_string(converted_) + " converted, " + std::to_string(failed_) + " failed";
+}
+
 int RunSummary::Status() const
 {
     return failed_ == 0 ? ExitStatus::AllConverted : ExitStatus::SomeFailed;

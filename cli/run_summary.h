@@ -16,6 +16,9 @@ public:
     // when any file was left for that.
     std::string Text() const;
 
+    // "interrupted: 3 converted, 0 failed"
+    std::string InterruptedText() const;
+
     // 0 when nothing failed, 1 when anything did.
     int Status() const;
 

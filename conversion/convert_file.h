@@ -16,11 +16,6 @@ namespace kirilon {
 // are closed, and the output keeps exactly the bytes written before the failure.
 void ConvertFile(const std::string &sourcePath, bool collapseSpaces, ConvertProgress &progress);
 
-// The same, writing the output in `encoding`: code page 1251 as above, or
-// each code page 866 character in UTF-8.
-void ConvertFile(const std::string &sourcePath, bool collapseSpaces, OutputEncoding encoding,
-                 ConvertProgress &progress);
-
 // A receiver may also take the Advance calls of a block in one go:
 // AdvanceBy(n) does exactly what n calls of Advance() in a row would do, and
 // cannot fail. A receiver whose per-byte work is a count and a comparison
@@ -32,10 +27,14 @@ concept AdvancesInSteps = requires(Receiver &receiver, std::size_t count) {
 
 // The same run, calling Advance on the receiver's own type, so that a final
 // receiver's inline Advance costs next to nothing per byte.
+// `mode` says how the output is written: in place, as the window writes it,
+// or whole, as the command does (see OutputMode); `encoding` what it is
+// written in: code page 1251, or each code page 866 character in UTF-8.
 template <std::derived_from<ConvertProgress> Receiver>
-void ConvertFile(const std::string &sourcePath, bool collapseSpaces, OutputEncoding encoding, Receiver &progress)
+void ConvertFile(const std::string &sourcePath, bool collapseSpaces, Receiver &progress,
+                 OutputMode mode = OutputMode::InPlace, OutputEncoding encoding = OutputEncoding::Cp1251)
 {
-    ConversionRun run(sourcePath, collapseSpaces, encoding);
+    ConversionRun run(sourcePath, collapseSpaces, mode, encoding);
     progress.Start(run.Total());
     while (run.CopyNextBlock()) {
         // Each byte of the block is written (or dropped) before its Advance.
@@ -55,12 +54,6 @@ void ConvertFile(const std::string &sourcePath, bool collapseSpaces, OutputEncod
         run.ThrowWriteFailure();
     }
     run.Complete();
-}
-
-template <std::derived_from<ConvertProgress> Receiver>
-void ConvertFile(const std::string &sourcePath, bool collapseSpaces, Receiver &progress)
-{
-    ConvertFile(sourcePath, collapseSpaces, OutputEncoding::Cp1251, progress);
 }
 
 } // namespace kirilon

@@ -101,7 +101,7 @@ TEST(Utf8Output, ConvertFileWritesEveryBlockWhole)
     test::WriteFile(folder / "REPORT.PRN", source);
     for (const bool collapse : {false, true}) {
         NoReceiver receiver;
-        ConvertFile(folder / "REPORT.PRN", collapse, OutputEncoding::Utf8, receiver);
+        ConvertFile(folder / "REPORT.PRN", collapse, receiver, OutputMode::InPlace, OutputEncoding::Utf8);
         EXPECT_TRUE(test::ReadFile(folder / "REPORT_c.PRN") == PlainUtf8(source, collapse)) << "collapse " << collapse;
     }
 }
