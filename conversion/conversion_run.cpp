@@ -37,13 +37,47 @@ PlatformFile OpenEmptyOutput(const std::string &outputPath, const PlatformFile &
 
 } // namespace
 
-ConversionRun::ConversionRun(const std::string &sourcePath, bool collapseSpaces)
+ConversionRun::ConversionRun(const std::string &sourcePath, bool collapseSpaces, ConversionBuffers &buffers)
     : source_(PlatformFile::OpenSource(sourcePath)),
+      total_(source_.Size()),
       lengths_(collapseSpaces),
-      reader_(source_, ConversionBlockSize, collapseSpaces),
-      output_(OpenEmptyOutput(MakeOutputName(sourcePath), source_)),
-      total_(source_.Size())
+      converter_(collapseSpaces),
+      buffers_(buffers),
+      reader_(ReaderFor(buffers, collapseSpaces)),
+      output_(OpenEmptyOutput(MakeOutputName(sourcePath), source_))
 {
+}
+
+// A thread of its own pays only when there is a next block to read while
+// this one is written: a source of one block is read here, with no hand-over.
+ConvertingReader *ConversionRun::ReaderFor(ConversionBuffers &buffers, bool collapseSpaces)
+{
+    if (total_ <= static_cast<std::int64_t>(buffers.BlockSize())) {
+        buffers.SourceBlock();
+        buffers.OutputBlock();
+        return nullptr;
+    }
+    ConvertingReader &reader = buffers.Reader();
+    reader.Begin(source_, collapseSpaces);
+    return &reader;
+}
+
+// The block that starts at position_, read and converted on this thread, as
+// far as the size just taken.
+const ConvertingReader::Block &ConversionRun::ReadHere(std::int64_t size)
+{
+    const std::span<std::uint8_t> buffer = buffers_.SourceBlock();
+    const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(buffer.size()), size - position_));
+    const std::size_t length = source_.ReadAt(position_, buffer.first(wanted));
+    if (length == 0)
+        throw EInOutError(100);   // read after the size was taken, and nothing
+    std::uint8_t *output = buffers_.OutputBlock();
+    converter_.ContinueAfter(lastWasSpace_);
+    here_.start = position_;
+    here_.source = buffer.first(length);
+    here_.lastWasSpaceBefore = lastWasSpace_;
+    here_.output = {output, converter_.Convert(here_.source, output)};
+    return here_;
 }
 
 // The block that starts at position_, read and converted. Blocks read ahead
@@ -53,17 +87,17 @@ const ConvertingReader::Block &ConversionRun::TakeBlock()
 {
     bool readAgain = false;
     for (;;) {
-        const ConvertingReader::Block &block = reader_.Next();
+        const ConvertingReader::Block &block = reader_->Next();
         if (block.start != position_) {
             // Read ahead past the end of a source that has shrunk since.
-            reader_.RestartAt(position_, lastWasSpace_);
+            reader_->RestartAt(position_, lastWasSpace_);
         } else if (block.failure) {
             std::rethrow_exception(block.failure);
         } else if (!block.source.empty()) {
             return block;
         } else if (!readAgain) {
             // The read found the end before the source grew.
-            reader_.RestartAt(position_, lastWasSpace_);
+            reader_->RestartAt(position_, lastWasSpace_);
         } else {
             // Read after the size was taken, and still nothing.
             throw EInOutError(100);
@@ -82,7 +116,7 @@ bool ConversionRun::CopyNextBlock()
     const std::int64_t size = source_.Size();
     if (position_ >= size)
         return false;
-    const ConvertingReader::Block &block = TakeBlock();
+    const ConvertingReader::Block &block = reader_ ? TakeBlock() : ReadHere(size);
     lastWasSpaceBefore_ = block.lastWasSpaceBefore;
     sourceBlock_ = block.source;
     outputBlock_ = block.output;
@@ -120,7 +154,7 @@ void ConversionRun::KeepOutputUpTo(std::size_t index) noexcept
 
 void ConversionRun::Complete()
 {
-    reader_.Stop();
+    reader_.Finish();
     try {
         source_.Close();
     } catch (const EInOutError &) {

@@ -26,11 +26,13 @@ concept AdvancesInSteps = requires(Receiver &receiver, std::size_t count) {
 };
 
 // The same run, calling Advance on the receiver's own type, so that a final
-// receiver's inline Advance costs next to nothing per byte.
+// receiver's inline Advance costs next to nothing per byte; it uses the
+// buffers (and the reader) of `buffers`, which a caller running one file after
+// another keeps, instead of making its own.
 template <std::derived_from<ConvertProgress> Receiver>
-void ConvertFile(const std::string &sourcePath, bool collapseSpaces, Receiver &progress)
+void ConvertFile(const std::string &sourcePath, bool collapseSpaces, Receiver &progress, ConversionBuffers &buffers)
 {
-    ConversionRun run(sourcePath, collapseSpaces);
+    ConversionRun run(sourcePath, collapseSpaces, buffers);
     progress.Start(run.Total());
     while (run.CopyNextBlock()) {
         // Each byte of the block is written (or dropped) before its Advance.
@@ -50,6 +52,13 @@ void ConvertFile(const std::string &sourcePath, bool collapseSpaces, Receiver &p
         run.ThrowWriteFailure();
     }
     run.Complete();
+}
+
+template <std::derived_from<ConvertProgress> Receiver>
+void ConvertFile(const std::string &sourcePath, bool collapseSpaces, Receiver &progress)
+{
+    ConversionBuffers buffers(ConversionBlockSize);
+    ConvertFile(sourcePath, collapseSpaces, progress, buffers);
 }
 
 } // namespace kirilon

@@ -45,8 +45,7 @@ void WaitBriefly(std::unique_lock<std::mutex> &lock, Ready ready)
 
 } // namespace
 
-ConvertingReader::ConvertingReader(const PlatformFile &source, std::size_t blockSize, bool collapseSpaces)
-    : source_(source), blockSize_(blockSize), converter_(collapseSpaces)
+ConvertingReader::ConvertingReader(std::size_t blockSize) : blockSize_(blockSize)
 {
     for (Slot &slot : ring_) {
         slot.source.reset(new std::uint8_t[blockSize_]);
@@ -55,7 +54,16 @@ ConvertingReader::ConvertingReader(const PlatformFile &source, std::size_t block
     thread_ = StartThread([this] { Read(); });
 }
 
-ConvertingReader::~ConvertingReader() { Stop(); }
+ConvertingReader::~ConvertingReader()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+}
 
 bool ConvertingReader::HasFreeSlot() const noexcept
 {
@@ -79,17 +87,20 @@ void ConvertingReader::Read()
             return;
         if (restarts_ != restartsSeen) {
             restartsSeen = restarts_;
+            converter_ = BlockConverter(collapseSpaces_);
             converter_.ContinueAfter(restartAfterSpace_);
         }
         Slot &slot = ring_[(first_ + filled_) % RingBlocks];
         Block block;
         block.start = offset_;
+        const PlatformFile &source = *source_;
+        reading_ = true;
         lock.unlock();
 
         // The slot is free: neither handed out nor waiting to be, so the run
         // does not look at its bytes meanwhile.
         try {
-            const std::size_t length = source_.ReadAt(block.start, {slot.source.get(), blockSize_});
+            const std::size_t length = source.ReadAt(block.start, {slot.source.get(), blockSize_});
             block.source = {slot.source.get(), length};
             block.lastWasSpaceBefore = converter_.LastWasSpace();
             block.output = {slot.output.get(), converter_.Convert(block.source, slot.output.get())};
@@ -98,14 +109,29 @@ void ConvertingReader::Read()
         }
 
         lock.lock();
-        if (restarts_ != restartsSeen)
+        reading_ = false;
+        if (restarts_ != restartsSeen) {
+            changed_.notify_all();   // Finish may be waiting for this read to end
             continue;
+        }
         slot.block = block;
         ++filled_;
         offset_ += static_cast<std::int64_t>(block.source.size());
         waiting_ = block.source.empty() || block.failure;
         changed_.notify_all();
     }
+}
+
+void ConvertingReader::Begin(const PlatformFile &source, bool collapseSpaces)
+{
+    const std::lock_guard lock(mutex_);
+    DropBlocks();
+    source_ = &source;
+    collapseSpaces_ = collapseSpaces;
+    restartAfterSpace_ = false;
+    offset_ = 0;
+    waiting_ = false;
+    changed_.notify_all();
 }
 
 const ConvertingReader::Block &ConvertingReader::Next()
@@ -126,28 +152,31 @@ const ConvertingReader::Block &ConvertingReader::Next()
     return current_;
 }
 
+void ConvertingReader::DropBlocks() noexcept
+{
+    ++restarts_;
+    filled_ = 0;
+    handedOut_ = false;
+    current_ = Block{};
+}
+
 void ConvertingReader::RestartAt(std::int64_t offset, bool lastWasSpace)
 {
     const std::lock_guard lock(mutex_);
-    ++restarts_;
+    DropBlocks();
     restartAfterSpace_ = lastWasSpace;
-    filled_ = 0;
-    handedOut_ = false;
     offset_ = offset;
     waiting_ = false;
-    current_ = Block{};
     changed_.notify_all();
 }
 
-void ConvertingReader::Stop() noexcept
+void ConvertingReader::Finish() noexcept
 {
-    {
-        const std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    changed_.notify_all();
-    if (thread_.joinable())
-        thread_.join();
+    std::unique_lock lock(mutex_);
+    DropBlocks();
+    waiting_ = true;
+    changed_.wait(lock, [this] { return !reading_; });
+    source_ = nullptr;
 }
 
 } // namespace kirilon
