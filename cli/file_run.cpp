@@ -9,10 +9,13 @@
 #include "job_queue.h"
 #include "text/output_name.h"
 #include "console.h"
+#include "io/platform_path.h"
 #include "progress_line.h"
 #include "run_summary.h"
 
 #include <atomic>
+#include <filesystem>
+#include <system_error>
 #include <optional>
 
 namespace kirilon::cli {
@@ -35,7 +38,7 @@ private:
     std::atomic<std::int64_t> &bytesDone_;
 };
 
-JobOutcome RunJob(const FileJob &job, bool collapseSpaces, ProgressCounts &counts)
+JobOutcome RunJob(const FileJob &job, bool collapseSpaces, ProgressCounts &counts, ConversionBuffers &buffers)
 {
     switch (job.kind) {
     case FileJob::Kind::Skip: return {JobOutcome::Kind::Skipped, {}};
@@ -44,7 +47,7 @@ JobOutcome RunJob(const FileJob &job, bool collapseSpaces, ProgressCounts &count
     }
     try {
         BytesCounter counter(counts.bytesDone);
-        ConvertFile(job.path, collapseSpaces, counter);
+        ConvertFile(job.path, collapseSpaces, counter, buffers);
         return {JobOutcome::Kind::Converted, {}};
     } catch (const EInOutError &failure) {
         return {JobOutcome::Kind::Failed, failure.what()};
@@ -62,13 +65,30 @@ bool ShowsProgress(const ConvertOptions &options)
     return !options.quiet && IsTerminal(StandardStream::Error);
 }
 
+// Jobs waiting for their line at most: enough that every worker finds the
+// next file ready while one large file holds up the lines, few enough that
+// memory stays small whatever the number of files.
+constexpr std::size_t JobsWaiting = 4096;
+
+// The totals the progress line shows, from a walk of its own that keeps
+// only the counts: the run's walk hands its files on as it goes.
+void CountJobs(const ConvertOptions &options, ProgressCounts &counts)
+{
+    WalkJobs(options.paths, {options.recursive, options.mask}, [&](FileJob job) {
+        ++counts.filesTotal;
+        std::error_code failed;
+        const auto size = std::filesystem::file_size(FileSystemPath(job.path), failed);
+        if (job.kind != FileJob::Kind::Failed && !failed)
+            counts.bytesTotal += static_cast<std::int64_t>(size);
+    });
+}
+
 } // namespace
 
 int ConvertFiles(const ConvertOptions &options)
 {
-    std::vector<FileJob> jobs;
     try {
-        jobs = CollectJobs(options.paths, {options.recursive, options.mask});
+        CheckPaths(options.paths, {options.recursive, options.mask});
     } catch (const UsageError &failure) {
         ReportUsageError(failure.what());
         return ExitStatus::UsageError;
@@ -76,31 +96,32 @@ int ConvertFiles(const ConvertOptions &options)
     KeepRunningOnClosedPipe();
 
     ProgressCounts counts;
-    counts.filesTotal = static_cast<std::int64_t>(jobs.size());
-    for (const FileJob &job : jobs)
-        counts.bytesTotal += job.size;
+    const bool showsProgress = ShowsProgress(options);
+    if (showsProgress)
+        CountJobs(options, counts);
     ConsoleLines console;
     RunSummary summary;
     {
         std::optional<ProgressLine> progress;
-        if (ShowsProgress(options))
+        if (showsProgress)
             progress.emplace(console, counts);
         const bool collapseSpaces = !options.keepSpaces;
-        RunJobs(
-            jobs.size(), options.jobs,
-            [&](std::size_t index) {
-                JobOutcome outcome = RunJob(jobs[index], collapseSpaces, counts);
+        JobQueue queue(
+            options.jobs, JobsWaiting,
+            [&](const FileJob &job, ConversionBuffers &buffers) {
+                JobOutcome outcome = RunJob(job, collapseSpaces, counts, buffers);
                 counts.filesDone.fetch_add(1, std::memory_order_relaxed);
                 return outcome;
             },
-            [&](std::size_t index, const JobOutcome &outcome) {
+            [&](const FileJob &job, const JobOutcome &outcome) {
                 summary.Count(outcome);
-                const std::string &path = jobs[index].path;
                 if (outcome.kind == JobOutcome::Kind::Failed)
-                    console.PrintLine(stderr, FailureLine(path, outcome.failure));
+                    console.PrintLine(stderr, FailureLine(job.path, outcome.failure));
                 else if (outcome.kind == JobOutcome::Kind::Converted && !options.quiet)
-                    console.PrintLine(stdout, path + " -> " + MakeOutputName(path));
+                    console.PrintLine(stdout, job.path + " -> " + MakeOutputName(job.path));
             });
+        WalkJobs(options.paths, {options.recursive, options.mask}, [&](FileJob job) { queue.Add(std::move(job)); });
+        queue.Finish();
     }
     if (!options.quiet)
         console.PrintLine(stdout, summary.Text());

@@ -1,8 +1,17 @@
 #pragma once
 
+#include "conversion/conversion_buffers.h"
+#include "file_walk.h"
+
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace kirilon::cli {
 
@@ -13,12 +22,52 @@ struct JobOutcome {
     std::string failure;   // the failure's text, for Failed
 };
 
-// Runs work(0) ... work(count - 1) on up to `threads` threads, each index
-// once, taken in order, and passes each outcome to inOrder on the calling
-// thread in index order: an outcome waits until every one before it has been
-// passed on, whatever order the jobs finish in. A job that throws has Failed
-// with the exception's text.
-void RunJobs(std::size_t count, unsigned threads, const std::function<JobOutcome(std::size_t)> &work,
-             const std::function<void(std::size_t, const JobOutcome &)> &inOrder);
+// Runs jobs on up to `threads` workers while they are still being added, and
+// reports each outcome on the adding thread in the order the jobs were added:
+// an outcome waits until every one before it has been reported, whatever
+// order the jobs finish in. At most `capacity` jobs wait to be reported, so
+// memory stays the same however many jobs come; Add reports the first ones
+// while it waits for room. Each worker keeps its ConversionBuffers from job to
+// job. A job that throws has Failed with the exception's text.
+class JobQueue {
+public:
+    using Work = std::function<JobOutcome(const FileJob &, ConversionBuffers &)>;
+    using Report = std::function<void(const FileJob &, const JobOutcome &)>;
+
+    JobQueue(unsigned threads, std::size_t capacity, Work work, Report report);
+    ~JobQueue();
+    JobQueue(const JobQueue &) = delete;
+    JobQueue &operator=(const JobQueue &) = delete;
+
+    void Add(FileJob job);
+
+    // Waits for every job added and reports the ones not reported yet.
+    void Finish();
+
+private:
+    struct Entry {
+        FileJob job;
+        std::optional<JobOutcome> outcome;
+    };
+
+    void RunWorker();
+    void StartWorkerIfAllAreBusy();                       // with mutex_ held
+    void ReportFirst(std::unique_lock<std::mutex> &lock); // waits for the first outcome
+    void Close() noexcept;
+
+    const unsigned threads_;
+    const std::size_t capacity_;
+    const Work work_;
+    const Report report_;
+
+    std::mutex mutex_;                  // guards everything below but the entries' jobs while run
+    std::condition_variable added_;
+    std::condition_variable done_;
+    std::deque<Entry> entries_;         // added and not yet reported, in order
+    std::size_t firstRunning_ = 0;      // the index in entries_ of the next job to run
+    unsigned idle_ = 0;                 // workers waiting for a job
+    bool closed_ = false;
+    std::vector<std::jthread> workers_; // last: they end before the rest goes
+};
 
 } // namespace kirilon::cli
