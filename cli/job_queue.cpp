@@ -25,7 +25,7 @@ JobOutcome OutcomeOf(const JobQueue::Work &work, const FileJob &job, ConversionB
 
 JobQueue::JobQueue(unsigned threads, std::size_t capacity, Work work, Report report)
     : threads_(std::max(threads, 1u)), capacity_(std::max<std::size_t>(capacity, 1)), work_(std::move(work)),
-      report_(std::move(report))
+      report_(std::move(report)), ownBuffers_(ConversionBlockSize)
 {
 }
 
@@ -33,6 +33,11 @@ JobQueue::~JobQueue() { Close(); }
 
 void JobQueue::Add(FileJob job)
 {
+    if (threads_ == 1) {
+        // One job at a time runs on this thread: no hand-over to wait for.
+        report_(job, OutcomeOf(work_, job, ownBuffers_));
+        return;
+    }
     std::unique_lock lock(mutex_);
     while (!entries_.empty() && (entries_.front().outcome || entries_.size() >= capacity_))
         ReportFirst(lock);

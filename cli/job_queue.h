@@ -28,7 +28,8 @@ struct JobOutcome {
 // order the jobs finish in. At most `capacity` jobs wait to be reported, so
 // memory stays the same however many jobs come; Add reports the first ones
 // while it waits for room. Each worker keeps its ConversionBuffers from job to
-// job. A job that throws has Failed with the exception's text.
+// job; with one thread, the adding thread runs each job itself as it comes. A
+// job that throws has Failed with the exception's text.
 class JobQueue {
 public:
     using Work = std::function<JobOutcome(const FileJob &, ConversionBuffers &)>;
@@ -59,6 +60,7 @@ private:
     const std::size_t capacity_;
     const Work work_;
     const Report report_;
+    ConversionBuffers ownBuffers_;      // the adding thread's, with one thread
 
     std::mutex mutex_;                  // guards everything below but the entries' jobs while run
     std::condition_variable added_;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace kirilon {
 
@@ -17,6 +18,9 @@ constexpr int OverwritesSourceCode = 5;
 
 PlatformFile OpenEmptyOutput(const std::string &outputPath, const PlatformFile &source)
 {
+    // A file made by this very open is empty and can be no other: nothing to check.
+    if (std::optional<PlatformFile> created = PlatformFile::CreateNew(outputPath))
+        return std::move(*created);
     const auto overwritesSource = [] {
         return EInOutError(OverwritesSourceCode, "Output file would overwrite the source");
     };
@@ -62,15 +66,13 @@ ConvertingReader *ConversionRun::ReaderFor(ConversionBuffers &buffers, bool coll
     return &reader;
 }
 
-// The block that starts at position_, read and converted on this thread, as
-// far as the size just taken.
-const ConvertingReader::Block &ConversionRun::ReadHere(std::int64_t size)
+// The block that starts at position_, read and converted on this thread. The
+// read is the end test as well: it gives what the source holds at this moment,
+// nothing at its end.
+const ConvertingReader::Block &ConversionRun::ReadHere()
 {
     const std::span<std::uint8_t> buffer = buffers_.SourceBlock();
-    const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(buffer.size()), size - position_));
-    const std::size_t length = source_.ReadAt(position_, buffer.first(wanted));
-    if (length == 0)
-        throw EInOutError(100);   // read after the size was taken, and nothing
+    const std::size_t length = source_.ReadAt(position_, buffer);
     std::uint8_t *output = buffers_.OutputBlock();
     converter_.ContinueAfter(lastWasSpace_);
     here_.start = position_;
@@ -106,17 +108,32 @@ const ConvertingReader::Block &ConversionRun::TakeBlock()
     }
 }
 
+// The end test takes the size at this moment, so a growing source is read to
+// its new end; a block never reaches past it. A read on this thread is the
+// test itself.
+const ConvertingReader::Block *ConversionRun::NextBlock(std::int64_t &size)
+{
+    if (!reader_) {
+        const ConvertingReader::Block &block = ReadHere();
+        size = position_ + static_cast<std::int64_t>(block.source.size());
+        return block.source.empty() ? nullptr : &block;
+    }
+    size = source_.Size();
+    if (position_ >= size)
+        return nullptr;
+    return &TakeBlock();
+}
+
 bool ConversionRun::CopyNextBlock()
 {
     outputBefore_ += static_cast<std::int64_t>(outputBlock_.size());
     outputBlock_ = {};
     bytesToAdvance_ = 0;
-    // The end test takes the size at this moment, so a growing source is read
-    // to its new end; a block never reaches past it.
-    const std::int64_t size = source_.Size();
-    if (position_ >= size)
+    std::int64_t size = 0;
+    const ConvertingReader::Block *const next = NextBlock(size);
+    if (!next)
         return false;
-    const ConvertingReader::Block &block = reader_ ? TakeBlock() : ReadHere(size);
+    const ConvertingReader::Block &block = *next;
     lastWasSpaceBefore_ = block.lastWasSpaceBefore;
     sourceBlock_ = block.source;
     outputBlock_ = block.output;

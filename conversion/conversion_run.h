@@ -88,7 +88,8 @@ private:
 
     ConvertingReader *ReaderFor(ConversionBuffers &buffers, bool collapseSpaces);
     const ConvertingReader::Block &TakeBlock();
-    const ConvertingReader::Block &ReadHere(std::int64_t size);
+    const ConvertingReader::Block &ReadHere();
+    const ConvertingReader::Block *NextBlock(std::int64_t &size);
 
     // In this order: the buffers and the reader are in place before the output
     // is opened, and the reader leaves the source before the source closes.
