@@ -36,4 +36,8 @@ void KeepRunningOnClosedPipe() noexcept;
 std::size_t ReadStandardInput(std::span<std::uint8_t> buffer);
 void WriteStandardOutput(std::span<const std::uint8_t> data);
 
+// The failure's text for a write of the C library to standard output that
+// failed with `error` (an errno): "Disk full" for a full disk, as a file's.
+std::string StandardOutputFailureText(int error);
+
 } // namespace kirilon::cli

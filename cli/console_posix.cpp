@@ -76,4 +76,9 @@ void WriteStandardOutput(std::span<const std::uint8_t> data)
     }
 }
 
+std::string StandardOutputFailureText(int error)
+{
+    return InOutErrorFromWriteErrno(error, StreamPath).what();
+}
+
 } // namespace kirilon::cli

@@ -5,6 +5,7 @@
 #include "io/wide_path_win.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
@@ -91,6 +92,13 @@ void WriteStandardOutput(std::span<const std::uint8_t> data)
             throw EInOutError(101);
         data = data.subspan(count);
     }
+}
+
+// The C runtime's errno, not a Windows error code.
+std::string StandardOutputFailureText(int error)
+{
+    constexpr int DiskFull = 101;
+    return EInOutError::MessageFor(error == ENOSPC ? DiskFull : error);
 }
 
 } // namespace kirilon::cli

@@ -1,12 +1,16 @@
 #include "convert_options.h"
 
+#include "console.h"
 #include "exit_status.h"
 #include "kirilon_version.h"
+#include "text/name_mask.h"
+#include "text/terminal_text.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 namespace kirilon::cli {
@@ -26,10 +30,12 @@ unsigned ProcessorCount()
 
 void DeclareOptions(CLI::App &app, ConvertOptions &options)
 {
+    // Unknown options are left over rather than refused by CLI11, whose
+    // complaint about a missing PATH would come first and hide them.
+    app.allow_extras();
     app.add_option("PATH", options.paths,
                    "A file to convert, a folder to walk (with -r), or - alone to convert standard input to "
                    "standard output")
-        ->required()
         ->type_name("");
     app.add_flag("-r,--recursive", options.recursive,
                  "Convert every file that matches the mask under each folder PATH, subfolders included");
@@ -49,12 +55,28 @@ void DeclareOptions(CLI::App &app, ConvertOptions &options)
                "converted), 2 for a usage error (nothing is converted).");
 }
 
+// What the command line gets wrong that CLI11 lets pass: an unknown option
+// (named, so that a typing error shows), no PATH, a mask without a pattern.
+std::optional<std::string> CommandLineFault(const CLI::App &app, const ConvertOptions &options)
+{
+    const std::vector<std::string> unknown = app.remaining();
+    if (!unknown.empty())
+        return "unknown option: " + unknown.front();
+    if (options.paths.empty())
+        return "PATH is required";
+    if (NameMask(options.mask).IsEmpty())
+        return "--mask: no file-name pattern in '" + options.mask + "'";
+    return std::nullopt;
+}
+
 } // namespace
 
 void ReportUsageError(const std::string &message)
 {
+    // The message may hold a path or a mask as given: escaped for a terminal.
+    const std::string shown = IsTerminal(StandardStream::Error) ? EscapedForTerminal(message) : message;
     std::fprintf(stderr, "%s: %s\nUsage: %s [OPTIONS] PATH...\nTry '%s --help' for more information.\n",
-                 ProgramName, message.c_str(), ProgramName, ProgramName);
+                 ProgramName, shown.c_str(), ProgramName, ProgramName);
 }
 
 ParsedCommandLine ParseCommandLine(int argc, const char *const *argv)
@@ -75,6 +97,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char *const *argv)
         return parsed;
     } catch (const CLI::ParseError &failure) {
         ReportUsageError(failure.what());
+        parsed.exitStatus = ExitStatus::UsageError;
+        return parsed;
+    }
+    if (const std::optional<std::string> fault = CommandLineFault(app, parsed.options)) {
+        ReportUsageError(*fault);
         parsed.exitStatus = ExitStatus::UsageError;
         return parsed;
     }

@@ -1,26 +1,33 @@
 #include "file_run.h"
 
+#include "console.h"
 #include "console_lines.h"
 #include "conversion/convert_file.h"
 #include "exit_status.h"
 #include "file_walk.h"
 #include "filter_mode.h"
-#include "text/full_stop.h"
-#include "job_queue.h"
-#include "text/output_name.h"
-#include "console.h"
+#include "handle_shortage.h"
+#include "interruption.h"
 #include "io/platform_path.h"
+#include "io/temporary_files.h"
+#include "job_queue.h"
 #include "progress_line.h"
-#include "run_summary.h"
+#include "run_report.h"
+#include "text/full_stop.h"
 
 #include <atomic>
 #include <filesystem>
-#include <system_error>
+#include <cstdio>
 #include <optional>
+#include <system_error>
 
 namespace kirilon::cli {
 
 namespace {
+
+// How long an interruption waits for the jobs under way to stop: each stops
+// at its next block, unless a disk keeps it waiting.
+constexpr std::chrono::seconds InterruptionPatience {2};
 
 // Adds each block's bytes to the progress counts: one relaxed addition per
 // block, so the run keeps its speed.
@@ -38,7 +45,11 @@ private:
     std::atomic<std::int64_t> &bytesDone_;
 };
 
-JobOutcome RunJob(const FileJob &job, bool collapseSpaces, ProgressCounts &counts, ConversionBuffers &buffers)
+// Each copy is written whole into a hidden file beside its output and takes
+// the output's name only when complete: an interrupted or failed run never
+// leaves a truncated copy under the name of a finished one.
+JobOutcome RunJob(const FileJob &job, bool collapseSpaces, ProgressCounts &counts, HandleShortage &shortage,
+                  ConversionBuffers &buffers)
 {
     switch (job.kind) {
     case FileJob::Kind::Skip: return {JobOutcome::Kind::Skipped, {}};
@@ -47,10 +58,23 @@ JobOutcome RunJob(const FileJob &job, bool collapseSpaces, ProgressCounts &count
     }
     try {
         BytesCounter counter(counts.bytesDone);
-        ConvertFile(job.path, collapseSpaces, counter, buffers);
+        shortage.Run([&] { ConvertFile(job.path, collapseSpaces, counter, OutputMode::Whole, buffers); });
         return {JobOutcome::Kind::Converted, {}};
     } catch (const EInOutError &failure) {
         return {JobOutcome::Kind::Failed, failure.what()};
+    }
+}
+
+// Every failure as the job's outcome, so that the report always hears of it.
+JobOutcome RunJobCatching(const FileJob &job, bool collapseSpaces, ProgressCounts &counts, HandleShortage &shortage,
+                          ConversionBuffers &buffers)
+{
+    try {
+        return RunJob(job, collapseSpaces, counts, shortage, buffers);
+    } catch (const std::exception &failure) {
+        return {JobOutcome::Kind::Failed, failure.what()};
+    } catch (...) {
+        return {JobOutcome::Kind::Failed, "Unknown failure"};
     }
 }
 
@@ -63,6 +87,27 @@ std::string FailureLine(const std::string &path, const std::string &failure)
 bool ShowsProgress(const ConvertOptions &options)
 {
     return !options.quiet && IsTerminal(StandardStream::Error);
+}
+
+// The progress line, or none when no thread can be started to draw it.
+void StartProgress(std::optional<ProgressLine> &progress, ConsoleLines &console, const ProgressCounts &counts)
+{
+    try {
+        progress.emplace(console, counts);
+    } catch (const std::system_error &) {
+        console.ClearProgress();
+    }
+}
+
+// The report lines that standard output could not take: the run's own
+// failure, after the files' (whose copies are written all the same).
+int StatusAfterStandardOutput(ConsoleLines &console, int status)
+{
+    const std::optional<int> failure = console.FinishStandardOutput();
+    if (!failure)
+        return status;
+    console.PrintLine(stderr, "kirilon-convert: " + FailureLine("standard output", StandardOutputFailureText(*failure)));
+    return ExitStatus::SomeFailed;
 }
 
 // Jobs waiting for their line at most: enough that every worker finds the
@@ -100,32 +145,44 @@ int ConvertFiles(const ConvertOptions &options)
     if (showsProgress)
         CountJobs(options, counts);
     ConsoleLines console;
-    RunSummary summary;
+    RunReport report(console, options.quiet);
+    // First of all threads, so that the signals reach the watcher alone.
+    const InterruptionWatch watch([&](int exitStatus) {
+        TemporaryFiles::AbandonAll();
+        console.EndProgress();
+        report.PrintInterrupted(InterruptionPatience);
+        console.FinishStandardOutput();
+        std::fflush(stderr);
+        EndProcess(exitStatus);
+    });
+    HandleShortage shortage;
     {
         std::optional<ProgressLine> progress;
         if (showsProgress)
-            progress.emplace(console, counts);
+            StartProgress(progress, console, counts);
         const bool collapseSpaces = !options.keepSpaces;
         JobQueue queue(
             options.jobs, JobsWaiting,
-            [&](const FileJob &job, ConversionBuffers &buffers) {
-                JobOutcome outcome = RunJob(job, collapseSpaces, counts, buffers);
+            [&](std::size_t index, const FileJob &job, ConversionBuffers &buffers) {
+                if (!report.Begin())
+                    return JobOutcome {JobOutcome::Kind::Skipped, {}};
+                JobOutcome outcome = RunJobCatching(job, collapseSpaces, counts, shortage, buffers);
                 counts.filesDone.fetch_add(1, std::memory_order_relaxed);
+                // A job that an interruption stopped has no line.
+                if (outcome.kind == JobOutcome::Kind::Failed && TemporaryFiles::Abandoned())
+                    report.Stopped(index);
+                else
+                    report.Finished(index, job.path, outcome);
                 return outcome;
             },
-            [&](const FileJob &job, const JobOutcome &outcome) {
-                summary.Count(outcome);
-                if (outcome.kind == JobOutcome::Kind::Failed)
-                    console.PrintLine(stderr, FailureLine(job.path, outcome.failure));
-                else if (outcome.kind == JobOutcome::Kind::Converted && !options.quiet)
-                    console.PrintLine(stdout, job.path + " -> " + MakeOutputName(job.path));
+            [&](std::size_t index, const FileJob &job, const JobOutcome &outcome) {
+                report.Print(index, job.path, outcome);
             });
         WalkJobs(options.paths, {options.recursive, options.mask}, [&](FileJob job) { queue.Add(std::move(job)); });
         queue.Finish();
     }
-    if (!options.quiet)
-        console.PrintLine(stdout, summary.Text());
-    return summary.Status();
+    const int status = report.PrintSummary();
+    return StatusAfterStandardOutput(console, status);
 }
 
 int ConvertFilter(const ConvertOptions &options)
@@ -135,7 +192,7 @@ int ConvertFilter(const ConvertOptions &options)
     try {
         std::optional<ProgressLine> progress;
         if (ShowsProgress(options))
-            progress.emplace(console, counts);
+            StartProgress(progress, console, counts);
         ConvertStandardInput(!options.keepSpaces, counts);
     } catch (const EStreamError &failure) {
         console.PrintLine(stderr, FailureLine(failure.Stream(), failure.what()));

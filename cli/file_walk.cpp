@@ -1,5 +1,6 @@
 #include "file_walk.h"
 
+#include "io/file_identity.h"
 #include "io/folder_entries.h"
 #include "io/in_out_error.h"
 #include "io/platform_path.h"
@@ -19,18 +20,39 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The same file reached by two spellings ("dir//A.PRN", "./dir/A.PRN") has one key.
-using PathKey = fs::path::string_type;
+// The same file reached by two spellings ("dir//A.PRN", "./dir/A.PRN") has
+// one key, and so has one reached through a link to its folder ("d/A.PRN",
+// "l/A.PRN" with l leading to d): the key of a file is its folder's, which
+// is the folder's own identity where it can be looked at, and its name. Two
+// paths with one key have one output, and the run converts them once.
+using PathKey = std::string;
 
-PathKey SamePathKey(const std::string &path)
-{
-    return FileSystemPath(path).lexically_normal().native();
-}
-
-// A folder's key is the folder part of the keys of the files in it.
+// The lexical key of a folder is the folder part of the keys of the files in it.
 fs::path FolderPathKey(const std::string &folder)
 {
     return (FileSystemPath(folder) / "x").lexically_normal().parent_path();
+}
+
+PathKey FolderKey(const std::string &folder)
+{
+    if (const auto identity = IdentityOf(folder.empty() ? "." : folder))
+        return "#" + std::to_string(identity->device) + ":" + std::to_string(identity->index);
+    const std::u8string lexical = FolderPathKey(folder).u8string();
+    return "=" + std::string(lexical.begin(), lexical.end());
+}
+
+PathKey FileKey(const PathKey &folderKey, const std::string &name)
+{
+    return folderKey + '/' + name;
+}
+
+// A named path as its folder and its name.
+std::pair<std::string, std::string> FolderAndName(const std::string &path)
+{
+    const auto separator = path.find_last_of(PathSeparators());
+    if (separator == std::string::npos)
+        return {".", path};
+    return {path.substr(0, separator + 1), path.substr(separator + 1)};
 }
 
 bool IsFolder(const std::string &path)
@@ -78,8 +100,10 @@ public:
     {
         for (const std::string &path : paths_) {
             isFolder_.push_back(IsFolder(path));
-            if (!isFolder_.back())
-                namedOutputs_.insert(SamePathKey(MakeOutputName(path)));
+            if (!isFolder_.back()) {
+                const auto [folder, name] = FolderAndName(path);
+                namedOutputs_.insert(FileKey(FolderKey(folder), MakeOutputName(name)));
+            }
         }
     }
 
@@ -98,10 +122,12 @@ private:
     {
         const std::string &path = paths_[index];
         FileJob job {path, FileJob::Kind::Convert, {}};
-        const PathKey key = SamePathKey(path);
+        const auto [folder, name] = FolderAndName(path);
+        const PathKey folderKey = FolderKey(folder);
+        const PathKey key = FileKey(folderKey, name);
         if (namedOutputs_.contains(key) || IsOutputOfAFileFound(path))
             job.kind = FileJob::Kind::Skip;
-        else if (!namedBefore_.insert(key).second || IsFoundByAFolderBefore(path, index))
+        else if (!namedBefore_.insert(key).second || (walkedFolders_.contains(folderKey) && IsFoundIn(path, name)))
             job.kind = FileJob::Kind::Skip;
         take_(std::move(job));
     }
@@ -142,13 +168,15 @@ private:
         std::unordered_set<std::string> outputs;
         for (const std::string &name : files)
             outputs.insert(MakeOutputName(name));
-        const bool walkedBefore = checkRepeats_ && !walkedFolders_.insert(FolderPathKey(folder).native()).second;
+        const bool byKey = checkRepeats_ || !namedOutputs_.empty();
+        const PathKey folderKey = byKey ? FolderKey(folder) : PathKey();
+        const bool walkedBefore = checkRepeats_ && !files.empty() && !walkedFolders_.insert(folderKey).second;
         for (const std::string &name : files) {
             FileJob job {Joined(folder, name), FileJob::Kind::Convert, {}};
             if (outputs.contains(name) || walkedBefore)
                 job.kind = FileJob::Kind::Skip;
-            else if (!namedOutputs_.empty() || !namedBefore_.empty()) {
-                const PathKey key = SamePathKey(job.path);
+            else if (byKey) {
+                const PathKey key = FileKey(folderKey, name);
                 if (namedOutputs_.contains(key) || namedBefore_.contains(key))
                     job.kind = FileJob::Kind::Skip;
             }
@@ -170,13 +198,12 @@ private:
         return false;
     }
 
-    bool IsFoundByAFolderBefore(const std::string &path, std::size_t index) const
+    // Whether a walk of the folder of `path` gives it.
+    bool IsFoundIn(const std::string &path, const std::string &name) const
     {
-        for (std::size_t before = 0; before < index; ++before) {
-            if (isFolder_[before] && IsFoundBy(path, paths_[before]))
-                return true;
-        }
-        return false;
+        std::error_code failed;
+        return !name.empty() && name.front() != '.' && mask_.Matches(ShownName(name))
+            && fs::is_regular_file(FileSystemPath(path), failed);
     }
 
     // Whether the walk of `folder` gives `path`: it lies below the folder
@@ -213,7 +240,7 @@ private:
     std::vector<bool> isFolder_;
     std::unordered_set<PathKey> namedOutputs_;     // the outputs of the files named
     std::unordered_set<PathKey> namedBefore_;      // the files named so far
-    std::unordered_set<PathKey> walkedFolders_;    // with several paths: the folders walked so far
+    std::unordered_set<PathKey> walkedFolders_;    // with several paths: the folders whose files were taken
 };
 
 } // namespace

@@ -4,16 +4,18 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
+#include <system_error>
 #include <utility>
 
 namespace kirilon::cli {
 
 namespace {
 
-JobOutcome OutcomeOf(const JobQueue::Work &work, const FileJob &job, ConversionBuffers &buffers)
+JobOutcome OutcomeOf(const JobQueue::Work &work, std::size_t index, const FileJob &job, ConversionBuffers &buffers)
 {
     try {
-        return work(job, buffers);
+        return work(index, job, buffers);
     } catch (const std::exception &failure) {
         return {JobOutcome::Kind::Failed, failure.what()};
     } catch (...) {
@@ -33,17 +35,26 @@ JobQueue::~JobQueue() { Close(); }
 
 void JobQueue::Add(FileJob job)
 {
-    if (threads_ == 1) {
+    const std::size_t index = added_++;
+    if (threads_ == 1 || alone_) {
         // One job at a time runs on this thread: no hand-over to wait for.
-        report_(job, OutcomeOf(work_, job, ownBuffers_));
+        report_(index, job, OutcomeOf(work_, index, job, ownBuffers_));
         return;
     }
     std::unique_lock lock(mutex_);
     while (!entries_.empty() && (entries_.front().outcome || entries_.size() >= capacity_))
         ReportFirst(lock);
-    entries_.push_back({std::move(job), std::nullopt});
-    StartWorkerIfAllAreBusy();
-    added_.notify_one();
+    entries_.push_back({index, std::move(job), std::nullopt});
+    if (!StartWorkerIfAllAreBusy() && workers_.empty()) {
+        // Not one thread could start: this thread does the work itself.
+        alone_ = true;
+        Entry entry = std::move(entries_.back());
+        entries_.pop_back();
+        lock.unlock();
+        report_(index, entry.job, OutcomeOf(work_, index, entry.job, ownBuffers_));
+        return;
+    }
+    jobAdded_.notify_one();
 }
 
 void JobQueue::Finish()
@@ -56,12 +67,21 @@ void JobQueue::Finish()
 }
 
 // Workers start as jobs come, up to the number asked for: a run of three
-// files starts no more than three.
-void JobQueue::StartWorkerIfAllAreBusy()
+// files starts no more than three. A process short of threads (a limit on
+// processes, no room for another stack) runs with those it has.
+bool JobQueue::StartWorkerIfAllAreBusy()
 {
     const std::size_t waiting = entries_.size() - firstRunning_;
-    if (waiting > idle_ && workers_.size() < threads_)
+    if (waiting <= idle_ || workers_.size() >= threads_ || cannotStart_)
+        return true;
+    try {
         workers_.emplace_back([this] { RunWorker(); });
+        return true;
+    } catch (const std::system_error &) {
+    } catch (const std::bad_alloc &) {
+    }
+    cannotStart_ = true;
+    return false;
 }
 
 void JobQueue::ReportFirst(std::unique_lock<std::mutex> &lock)
@@ -71,7 +91,7 @@ void JobQueue::ReportFirst(std::unique_lock<std::mutex> &lock)
     entries_.pop_front();
     --firstRunning_;
     lock.unlock();
-    report_(entry.job, *entry.outcome);
+    report_(entry.index, entry.job, *entry.outcome);
     lock.lock();
 }
 
@@ -81,7 +101,7 @@ void JobQueue::RunWorker()
     std::unique_lock lock(mutex_);
     for (;;) {
         ++idle_;
-        added_.wait(lock, [this] { return firstRunning_ < entries_.size() || closed_; });
+        jobAdded_.wait(lock, [this] { return firstRunning_ < entries_.size() || closed_; });
         --idle_;
         if (firstRunning_ >= entries_.size())
             return;
@@ -89,7 +109,7 @@ void JobQueue::RunWorker()
         // first ones leave, and this one leaves only once its outcome is in.
         Entry &entry = entries_[firstRunning_++];
         lock.unlock();
-        JobOutcome outcome = OutcomeOf(work_, entry.job, buffers);
+        JobOutcome outcome = OutcomeOf(work_, entry.index, entry.job, buffers);
         lock.lock();
         entry.outcome = std::move(outcome);
         done_.notify_one();
@@ -105,7 +125,7 @@ void JobQueue::Close() noexcept
         closed_ = true;
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(firstRunning_), entries_.end());
     }
-    added_.notify_all();
+    jobAdded_.notify_all();
     for (std::jthread &worker : workers_) {
         if (worker.joinable())
             worker.join();

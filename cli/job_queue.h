@@ -22,8 +22,10 @@ struct JobOutcome {
     std::string failure;   // the failure's text, for Failed
 };
 
-// Runs jobs on up to `threads` workers while they are still being added, and
-// reports each outcome on the adding thread in the order the jobs were added:
+// Runs jobs on up to `threads` workers (as many as can start; the adding
+// thread alone when none can) while they are still being added, and reports
+// each outcome on the adding thread in the order the jobs were added (their
+// index, counted from 0):
 // an outcome waits until every one before it has been reported, whatever
 // order the jobs finish in. At most `capacity` jobs wait to be reported, so
 // memory stays the same however many jobs come; Add reports the first ones
@@ -32,8 +34,8 @@ struct JobOutcome {
 // job that throws has Failed with the exception's text.
 class JobQueue {
 public:
-    using Work = std::function<JobOutcome(const FileJob &, ConversionBuffers &)>;
-    using Report = std::function<void(const FileJob &, const JobOutcome &)>;
+    using Work = std::function<JobOutcome(std::size_t index, const FileJob &, ConversionBuffers &)>;
+    using Report = std::function<void(std::size_t index, const FileJob &, const JobOutcome &)>;
 
     JobQueue(unsigned threads, std::size_t capacity, Work work, Report report);
     ~JobQueue();
@@ -47,12 +49,13 @@ public:
 
 private:
     struct Entry {
+        std::size_t index;
         FileJob job;
         std::optional<JobOutcome> outcome;
     };
 
     void RunWorker();
-    void StartWorkerIfAllAreBusy();                       // with mutex_ held
+    bool StartWorkerIfAllAreBusy();                       // with mutex_ held; false when none could start
     void ReportFirst(std::unique_lock<std::mutex> &lock); // waits for the first outcome
     void Close() noexcept;
 
@@ -60,10 +63,13 @@ private:
     const std::size_t capacity_;
     const Work work_;
     const Report report_;
-    ConversionBuffers ownBuffers_;      // the adding thread's, with one thread
+    ConversionBuffers ownBuffers_;      // the adding thread's, when it runs the jobs itself
+    std::size_t added_ = 0;             // jobs added so far
+    bool cannotStart_ = false;          // a worker failed to start: no more are tried
+    bool alone_ = false;                // no worker could start: the adding thread runs the jobs
 
     std::mutex mutex_;                  // guards everything below but the entries' jobs while run
-    std::condition_variable added_;
+    std::condition_variable jobAdded_;
     std::condition_variable done_;
     std::deque<Entry> entries_;         // added and not yet reported, in order
     std::size_t firstRunning_ = 0;      // the index in entries_ of the next job to run

@@ -2,6 +2,8 @@
 
 #include "block_converter.h"
 
+#include <system_error>
+
 namespace kirilon {
 
 void ConversionBuffers::AllocateBlocks()
@@ -25,11 +27,16 @@ std::uint8_t *ConversionBuffers::OutputBlock()
     return output_.get();
 }
 
-ConvertingReader &ConversionBuffers::Reader()
+ConvertingReader *ConversionBuffers::Reader()
 {
-    if (!reader_)
-        reader_.emplace(blockSize_);
-    return *reader_;
+    if (!reader_) {
+        try {
+            reader_.emplace(blockSize_);
+        } catch (const std::system_error &) {
+            return nullptr;   // tried again by the next run that needs it
+        }
+    }
+    return &*reader_;
 }
 
 } // namespace kirilon

@@ -27,8 +27,10 @@ public:
     std::span<std::uint8_t> SourceBlock();
     std::uint8_t *OutputBlock();   // room for a converted block and its slack
 
-    // The reader, started on the first call. Fails with std::bad_alloc.
-    ConvertingReader &Reader();
+    // The reader, started on the first call that can start it; none while no
+    // thread can start, and the run then reads on its own thread: slower,
+    // with the same results. Fails with std::bad_alloc.
+    ConvertingReader *Reader();
 
 private:
     void AllocateBlocks();

@@ -16,14 +16,17 @@ namespace {
 // which is what the run does to itself here; the text says why.
 constexpr int OverwritesSourceCode = 5;
 
+EInOutError OverwritesSource()
+{
+    return EInOutError(OverwritesSourceCode, "Output file would overwrite the source");
+}
+
 PlatformFile OpenEmptyOutput(const std::string &outputPath, const PlatformFile &source)
 {
     // A file made by this very open is empty and can be no other: nothing to check.
     if (std::optional<PlatformFile> created = PlatformFile::CreateNew(outputPath))
         return std::move(*created);
-    const auto overwritesSource = [] {
-        return EInOutError(OverwritesSourceCode, "Output file would overwrite the source");
-    };
+    const auto overwritesSource = OverwritesSource;
     // Checked before the output is opened, so that a read-only source is not
     // reported as "access denied", and again on the open file, which is the
     // one that matters if the name changed in between. Only then is it emptied.
@@ -39,31 +42,55 @@ PlatformFile OpenEmptyOutput(const std::string &outputPath, const PlatformFile &
     return output;
 }
 
+// The hidden file that becomes the output once complete. Replacing a name
+// that leads back to the source would not harm the source, but the user
+// meant the output to be a copy beside it: refused as in place.
+PlatformFile OpenReplacement(const std::string &outputPath, const PlatformFile &source,
+                             std::optional<TemporaryOutput> &replacement)
+{
+    if (source.IsReachedThrough(outputPath))
+        throw OverwritesSource();
+    replacement.emplace(outputPath);
+    return replacement->TakeFile();
+}
+
+PlatformFile OpenOutputFor(OutputMode mode, const std::string &outputPath, const PlatformFile &source,
+                           std::optional<TemporaryOutput> &replacement)
+{
+    if (mode == OutputMode::Whole)
+        return OpenReplacement(outputPath, source, replacement);
+    return OpenEmptyOutput(outputPath, source);
+}
+
 } // namespace
 
-ConversionRun::ConversionRun(const std::string &sourcePath, bool collapseSpaces, ConversionBuffers &buffers)
+ConversionRun::ConversionRun(const std::string &sourcePath, bool collapseSpaces, OutputMode mode,
+                             ConversionBuffers &buffers)
     : source_(PlatformFile::OpenSource(sourcePath)),
       total_(source_.Size()),
       lengths_(collapseSpaces),
       converter_(collapseSpaces),
       buffers_(buffers),
       reader_(ReaderFor(buffers, collapseSpaces)),
-      output_(OpenEmptyOutput(MakeOutputName(sourcePath), source_))
+      output_(OpenOutputFor(mode, MakeOutputName(sourcePath), source_, replacement_))
 {
 }
 
 // A thread of its own pays only when there is a next block to read while
-// this one is written: a source of one block is read here, with no hand-over.
+// this one is written: a source of one block is read here, with no hand-over,
+// and so is any source when no thread can start. Whatever buffers the run
+// reads into are in place before the output is opened.
 ConvertingReader *ConversionRun::ReaderFor(ConversionBuffers &buffers, bool collapseSpaces)
 {
-    if (total_ <= static_cast<std::int64_t>(buffers.BlockSize())) {
-        buffers.SourceBlock();
-        buffers.OutputBlock();
-        return nullptr;
+    if (total_ > static_cast<std::int64_t>(buffers.BlockSize())) {
+        if (ConvertingReader *const reader = buffers.Reader()) {
+            reader->Begin(source_, collapseSpaces);
+            return reader;
+        }
     }
-    ConvertingReader &reader = buffers.Reader();
-    reader.Begin(source_, collapseSpaces);
-    return &reader;
+    buffers.SourceBlock();
+    buffers.OutputBlock();
+    return nullptr;
 }
 
 // The block that starts at position_, read and converted on this thread. The
@@ -126,6 +153,8 @@ const ConvertingReader::Block *ConversionRun::NextBlock(std::int64_t &size)
 
 bool ConversionRun::CopyNextBlock()
 {
+    if (replacement_)
+        replacement_->ThrowIfAbandoned();
     outputBefore_ += static_cast<std::int64_t>(outputBlock_.size());
     outputBlock_ = {};
     bytesToAdvance_ = 0;
@@ -178,6 +207,8 @@ void ConversionRun::Complete()
         // Closing a file that was only read loses nothing.
     }
     output_.Close();
+    if (replacement_)
+        replacement_->Commit();
 }
 
 } // namespace kirilon

@@ -5,6 +5,7 @@
 #include "converting_reader.h"
 #include "io/in_out_error.h"
 #include "io/platform_file.h"
+#include "io/temporary_output.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,13 @@ namespace kirilon {
 // enough that a block and its converted copy stay in a processor's
 // second-level cache between the read and the conversion.
 inline constexpr std::size_t ConversionBlockSize = 512 * 1024;
+
+// How a run writes its output. In place (the window): the output is emptied
+// and each byte belongs to it from the moment it is written, so a failure
+// leaves the bytes written before it. Whole (the command): the copy goes to a
+// hidden file beside the output, which takes the output's name only when the
+// run has completed; until then an existing output stays as it was.
+enum class OutputMode { InPlace, Whole };
 
 // The files, buffers and space state of one ConvertFile run. The receiver's
 // calls stay in the ConvertFile template, so that a final receiver's Advance
@@ -38,7 +46,7 @@ public:
     // builds the output name and opens the output, unless that name reaches the
     // source itself, and empties it when it holds bytes. A failure to allocate
     // leaves the output as it was.
-    ConversionRun(const std::string &sourcePath, bool collapseSpaces, ConversionBuffers &buffers);
+    ConversionRun(const std::string &sourcePath, bool collapseSpaces, OutputMode mode, ConversionBuffers &buffers);
 
     std::int64_t Total() const noexcept { return total_; }
 
@@ -61,7 +69,7 @@ public:
 
     // Stops the reader and closes both files. A failure to close the output is
     // reported, since its data may not have reached the disk; the source was
-    // only read.
+    // only read. A whole output then takes its name.
     void Complete();
 
 private:
@@ -99,6 +107,7 @@ private:
     BlockConverter converter_;              // converts the blocks read on this thread
     ConversionBuffers &buffers_;
     ReaderUse reader_;
+    std::optional<TemporaryOutput> replacement_; // for a whole output: removed unless completed
     PlatformFile output_;
     ConvertingReader::Block here_;          // the block read on this thread
     std::span<const std::uint8_t> sourceBlock_;

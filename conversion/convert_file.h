@@ -26,13 +26,16 @@ concept AdvancesInSteps = requires(Receiver &receiver, std::size_t count) {
 };
 
 // The same run, calling Advance on the receiver's own type, so that a final
-// receiver's inline Advance costs next to nothing per byte; it uses the
-// buffers (and the reader) of `buffers`, which a caller running one file after
-// another keeps, instead of making its own.
+// receiver's inline Advance costs next to nothing per byte. `mode` says how
+// the output is written: in place, as the window writes it, or whole, as the
+// command does (see OutputMode). The run uses the buffers (and the reader) of
+// `buffers`, which a caller running one file after another keeps, instead of
+// making its own.
 template <std::derived_from<ConvertProgress> Receiver>
-void ConvertFile(const std::string &sourcePath, bool collapseSpaces, Receiver &progress, ConversionBuffers &buffers)
+void ConvertFile(const std::string &sourcePath, bool collapseSpaces, Receiver &progress, OutputMode mode,
+                 ConversionBuffers &buffers)
 {
-    ConversionRun run(sourcePath, collapseSpaces, buffers);
+    ConversionRun run(sourcePath, collapseSpaces, mode, buffers);
     progress.Start(run.Total());
     while (run.CopyNextBlock()) {
         // Each byte of the block is written (or dropped) before its Advance.
@@ -55,10 +58,11 @@ void ConvertFile(const std::string &sourcePath, bool collapseSpaces, Receiver &p
 }
 
 template <std::derived_from<ConvertProgress> Receiver>
-void ConvertFile(const std::string &sourcePath, bool collapseSpaces, Receiver &progress)
+void ConvertFile(const std::string &sourcePath, bool collapseSpaces, Receiver &progress,
+                 OutputMode mode = OutputMode::InPlace)
 {
     ConversionBuffers buffers(ConversionBlockSize);
-    ConvertFile(sourcePath, collapseSpaces, progress, buffers);
+    ConvertFile(sourcePath, collapseSpaces, progress, mode, buffers);
 }
 
 } // namespace kirilon

@@ -1,23 +1,9 @@
 #include "converting_reader.h"
 
-#include <new>
-#include <system_error>
-#include <utility>
 
 namespace kirilon {
 
 namespace {
-
-std::jthread StartThread(auto &&function)
-{
-    try {
-        return std::jthread(std::forward<decltype(function)>(function));
-    } catch (const std::system_error &) {
-        // No room for another thread's stack (or no thread left): the same
-        // shortage as a failed allocation, and reported as one.
-        throw std::bad_alloc();
-    }
-}
 
 // Tells the processor that this thread only waits, without giving up its turn.
 inline void Pause() noexcept
@@ -51,7 +37,7 @@ ConvertingReader::ConvertingReader(std::size_t blockSize) : blockSize_(blockSize
         slot.source.reset(new std::uint8_t[blockSize_]);
         slot.output.reset(new std::uint8_t[blockSize_ + BlockConverter::OutputSlack]);
     }
-    thread_ = StartThread([this] { Read(); });
+    thread_ = std::jthread([this] { Read(); });
 }
 
 ConvertingReader::~ConvertingReader()

@@ -43,7 +43,9 @@ public:
     };
 
     // Allocates the ring and starts the thread, which waits for a source.
-    // Fails with std::bad_alloc when there is no memory for the ring or the thread.
+    // Fails with std::bad_alloc when there is no memory for the ring, and with
+    // std::system_error when no thread can start (none left to the process,
+    // no room for its stack).
     explicit ConvertingReader(std::size_t blockSize);
 
     // Ends the thread and waits for it.
