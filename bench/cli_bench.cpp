@@ -1,11 +1,16 @@
 // kirilon-convert as whole processes, side by side in one run:
-//  - one large report: the command beside the library's own run with the
-//    counting receiver, and the filter beside both;
+//  - one large report: the command beside dd copying it (the ratios are to
+//    dd), the library's own run with the counting receiver, and the filter;
 //  - an archive of 2,000 reports of 4 to 400 KiB in 20 folders: the command
-//    with its default jobs and with one, beside find running iconv -c (lossy,
-//    for scale) and the tr pipeline that gives the same bytes, once per file.
+//    with its default jobs and with one, beside cp -r copying the archive (the
+//    ratios are to it), find running iconv -c (lossy, for scale) and the tr
+//    pipeline that gives the same bytes, once per file;
+//  - an archive of many tiny files (200,000 of 20 bytes in 200 folders unless
+//    told otherwise): the command with -j 1 and its default jobs beside cp -r,
+//    and the peak memory of the command there and on a hundredth of the files
+//    in the same folders, which must not grow with their number.
 // The single file takes 11 rounds: a run is short, and the machine is shared.
-// Usage: kirilon_bench_cli [folder] [MiB]
+// Usage: kirilon_bench_cli [folder] [MiB] [tiny files]
 
 #include "bench_folder.h"
 #include "bench_receivers.h"
@@ -33,8 +38,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Starts `program` and waits for it to end: a whole process.
-void Spawn(const std::vector<std::string> &arguments)
+// Starts `program` and waits for it to end: a whole process. Gives its peak
+// memory in KiB.
+long Spawn(const std::vector<std::string> &arguments)
 {
     std::vector<char *> argv;
     for (const std::string &argument : arguments)
@@ -44,9 +50,11 @@ void Spawn(const std::vector<std::string> &arguments)
     if (::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
         throw std::runtime_error("cannot start " + arguments.front());
     int status = 0;
-    ::waitpid(child, &status, 0);
+    rusage usage {};
+    ::wait4(child, &status, 0, &usage);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error("failed: " + arguments.back());
+    return usage.ru_maxrss;
 }
 
 // The same through /bin/sh, for redirections and pipelines.
@@ -77,6 +85,8 @@ void CompareOneFile(const std::string &program, const std::string &folder, doubl
     kirilon::bench::WriteReport(source, bytes);
     CountingReceiver counting;
     std::vector<Contestant> contestants = {
+        {"dd bs=512K (process)",
+         [&] { Spawn({"/bin/dd", "if=" + source, "of=" + output, "bs=512K", "status=none"}); }, {}},
         {"library, counting receiver", [&] { kirilon::ConvertFile(source, true, counting); }, {}},
         {"kirilon-convert -q FILE (process)", [&] { Spawn({program, "-q", source}); }, {}},
         {"kirilon-convert - < FILE > OUT (process)",
@@ -88,14 +98,12 @@ void CompareOneFile(const std::string &program, const std::string &folder, doubl
         fs::remove(output);
         ::sync();
     });
+    const long peak = Spawn({program, "-q", source});
     fs::remove(output);
     fs::remove(source);
     std::printf("one %.0f MiB report in %s, 11 interleaved rounds:\n", mebibytes, folder.c_str());
-    PrintTable(contestants, static_cast<double>(bytes), "library");
-    // Only the command has run as a child so far: the file run and the filter, whatever the size.
-    rusage children {};
-    ::getrusage(RUSAGE_CHILDREN, &children);
-    std::printf("  peak memory of a kirilon-convert process: %ld KiB\n", children.ru_maxrss);
+    PrintTable(contestants, static_cast<double>(bytes), "dd");
+    std::printf("  peak memory of a kirilon-convert process: %ld KiB\n", peak);
 }
 
 // 2,000 files of 4 to 400 KiB, always the same ones, in 20 folders.
@@ -128,6 +136,19 @@ void RemoveOutputs(const std::string &archive)
         fs::remove(output);
 }
 
+// cp -r of the archive into a folder beside it: the same files made and written.
+Contestant CopyOfTheTree(const std::string &archive)
+{
+    return {"cp -r (the same tree)", [archive] { Spawn({"/bin/cp", "-r", archive, archive + "-copy"}); }, {}};
+}
+
+void RemoveOutputsAndCopy(const std::string &archive)
+{
+    RemoveOutputs(archive);
+    fs::remove_all(archive + "-copy");
+    ::sync();
+}
+
 void CompareArchive(const std::string &program, const std::string &folder)
 {
     const std::string archive = folder + "/kirilon_bench_cli_archive";
@@ -135,6 +156,7 @@ void CompareArchive(const std::string &program, const std::string &folder)
     const std::int64_t bytes = WriteArchive(archive);
     const std::string perFile = "find " + Quoted(archive) + " -name '*.prn' -exec sh -c 'for f; do ";
     std::vector<Contestant> contestants = {
+        CopyOfTheTree(archive),
         {"kirilon-convert -r (default jobs)", [&] { Spawn({program, "-q", "-r", archive}); }, {}},
         {"kirilon-convert -r -j 1", [&] { Spawn({program, "-q", "-j", "1", "-r", archive}); }, {}},
         {"find -exec iconv -c (per file)",
@@ -142,10 +164,8 @@ void CompareArchive(const std::string &program, const std::string &folder)
         {"find -exec tr | tr -s (per file)",
          [&] { Shell("LC_ALL=C " + perFile + TrLetters + " < \"$f\" | tr -s \" \" > \"$f.out\"; done' sh {} +"); }, {}},
     };
-    RunInterleaved(contestants, 5, [&] {
-        RemoveOutputs(archive);
-        ::sync();
-    });
+    RunInterleaved(contestants, 5, [&] { RemoveOutputsAndCopy(archive); });
+    RemoveOutputsAndCopy(archive);
 
     // The tr pipeline's bytes are the command's.
     const std::string sample = archive + "/dept3/R7.prn";
@@ -156,9 +176,62 @@ void CompareArchive(const std::string &program, const std::string &folder)
 
     std::printf("2000 reports of 4 to 400 KiB in 20 folders (%.0f MB), 5 interleaved rounds:\n",
                 static_cast<double>(bytes) / 1e6);
-    PrintTable(contestants, static_cast<double>(bytes), "-r");
+    PrintTable(contestants, static_cast<double>(bytes), "cp");
     std::printf("  (ratios are times to the first line's; the tr pipeline's output is %s)\n",
                 same ? "the same bytes" : "DIFFERENT");
+}
+
+// `files` tiny reports spread evenly over 200 folders.
+void WriteTinyFiles(const std::string &archive, int files)
+{
+    constexpr int Folders = 200;
+    const std::string content = "\x8e\x92\x97\x85\x92  12 \xa0\xa1\r\n\x80   \x81."; // 20 bytes
+    for (int folder = 0; folder < Folders; ++folder) {
+        const std::string path = archive + "/f" + std::to_string(folder);
+        fs::create_directories(path);
+        for (int file = folder; file < files; file += Folders)
+            std::ofstream(path + "/R" + std::to_string(file) + ".prn", std::ios::binary) << content;
+    }
+}
+
+// The command's peak memory on a tree, in KiB: the median of three runs.
+long PeakMemoryOn(const std::string &program, const std::string &archive)
+{
+    std::vector<double> peaks;
+    for (int run = 0; run < 3; ++run) {
+        RemoveOutputsAndCopy(archive);
+        peaks.push_back(static_cast<double>(Spawn({program, "-q", "-r", archive})));
+    }
+    RemoveOutputsAndCopy(archive);
+    return static_cast<long>(Median(peaks));
+}
+
+void CompareTinyFiles(const std::string &program, const std::string &folder, int files)
+{
+    const std::string archive = folder + "/kirilon_bench_cli_tiny";
+    fs::remove_all(archive);
+    fs::remove_all(archive + "-copy");
+    WriteTinyFiles(archive, files);
+    std::vector<Contestant> contestants = {
+        CopyOfTheTree(archive),
+        {"kirilon-convert -r -j 1", [&] { Spawn({program, "-q", "-j", "1", "-r", archive}); }, {}},
+        {"kirilon-convert -r (default jobs)", [&] { Spawn({program, "-q", "-r", archive}); }, {}},
+    };
+    RunInterleaved(contestants, 5, [&] { RemoveOutputsAndCopy(archive); });
+    const long peakMany = PeakMemoryOn(program, archive);
+    fs::remove_all(archive);
+    WriteTinyFiles(archive, files / 100);
+    const long peakFew = PeakMemoryOn(program, archive);
+    fs::remove_all(archive);
+
+    std::printf("%d files of 20 bytes in 200 folders, 5 interleaved rounds:\n", files);
+    PrintTable(contestants, 20.0 * files, "cp");
+    std::printf("  files per second, median round:");
+    for (const Contestant &contestant : contestants)
+        std::printf("  %.0f", files / Median(contestant.seconds));
+    std::printf("\n  peak memory of kirilon-convert -r (default jobs): %ld KiB with %d files, %ld KiB with %d "
+                "(%.2f x)\n",
+                peakMany, files, peakFew, files / 100, static_cast<double>(peakMany) / static_cast<double>(peakFew));
 }
 
 } // namespace
@@ -167,10 +240,12 @@ int main(int argc, char **argv)
 {
     const std::string folder = kirilon::bench::BenchFolder(argc, argv);
     const double mebibytes = argc > 2 ? std::atof(argv[2]) : 256;
+    const int tinyFiles = argc > 3 ? std::atoi(argv[3]) : 200000;
     const std::string program = (fs::path(argv[0]).parent_path() / "kirilon-convert").string();
     try {
         CompareOneFile(program, folder, mebibytes);
         CompareArchive(program, folder);
+        CompareTinyFiles(program, folder, tinyFiles);
     } catch (const std::exception &failure) {
         std::fprintf(stderr, "kirilon_bench_cli: %s\n", failure.what());
         return 1;

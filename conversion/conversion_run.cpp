@@ -48,9 +48,11 @@ PlatformFile OpenEmptyOutput(const std::string &outputPath, const PlatformFile &
 PlatformFile OpenReplacement(const std::string &outputPath, const PlatformFile &source,
                              std::optional<TemporaryOutput> &replacement)
 {
-    if (source.IsReachedThrough(outputPath))
-        throw OverwritesSource();
-    replacement.emplace(outputPath);
+    // Only a name that something holds can lead back to the source.
+    replacement.emplace(outputPath, [&] {
+        if (source.IsReachedThrough(outputPath))
+            throw OverwritesSource();
+    });
     return replacement->TakeFile();
 }
 

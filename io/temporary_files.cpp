@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 #include <mutex>
+#include <shared_mutex>
 #include <system_error>
 #include <unordered_set>
 
@@ -13,7 +14,10 @@ namespace kirilon {
 namespace {
 
 struct FileList {
-    std::mutex mutex;
+    // Renames run side by side (each holds it shared); AbandonAll holds it
+    // alone, so that it waits for the renames under way and none starts after.
+    std::shared_mutex renaming;
+    std::mutex mutex;                     // guards the list
     std::unordered_set<std::string> paths;
     std::atomic<bool> abandoned {false};
 };
@@ -56,10 +60,11 @@ void TemporaryFiles::Forget(const std::string &path) noexcept
 bool TemporaryFiles::RenameUnlessAbandoned(const std::string &path, const std::function<void()> &rename)
 {
     FileList &files = Files();
-    const std::lock_guard lock(files.mutex);
+    const std::shared_lock renameLock(files.renaming);
     if (files.abandoned)
         return false;
     rename();
+    const std::lock_guard lock(files.mutex);
     files.paths.erase(path);
     return true;
 }
@@ -67,6 +72,7 @@ bool TemporaryFiles::RenameUnlessAbandoned(const std::string &path, const std::f
 void TemporaryFiles::AbandonAll() noexcept
 {
     FileList &files = Files();
+    const std::unique_lock renameLock(files.renaming);
     const std::lock_guard lock(files.mutex);
     files.abandoned = true;
     for (const std::string &path : files.paths)

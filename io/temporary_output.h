@@ -2,6 +2,7 @@
 
 #include "platform_file.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,8 +22,10 @@ public:
     // temporary file beside it, exclusively and never through a link, with
     // the permission bits of the output it will replace (and its owner and
     // group where the process may set them), or the usual mode under the
-    // umask when there is none yet.
-    explicit TemporaryOutput(const std::string &outputPath);
+    // umask when there is none yet. `whenTaken` is called first when
+    // anything holds the output's name (it may refuse it by throwing); when
+    // nothing does, one look has told so, and nothing else is asked.
+    explicit TemporaryOutput(const std::string &outputPath, const std::function<void()> &whenTaken = {});
 
     // Removes the temporary file unless it has taken the output's name.
     ~TemporaryOutput();
@@ -49,7 +52,7 @@ public:
     static std::string TemporaryNameFor(const std::string &outputPath, unsigned long long attempt);
 
 private:
-    void Create();
+    void Create(const std::function<void()> &whenTaken);
 
     std::string outputPath_;
     std::string temporaryPath_;

@@ -28,7 +28,7 @@ int OpenRetrying(const std::string &path, int flags, mode_t mode = 0)
 {
     int handle;
     do {
-        handle = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+        handle = ::open(path.c_str(), flags | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
     } while (handle < 0 && errno == EINTR);
     return handle;
 }
@@ -37,14 +37,24 @@ int OpenRetrying(const std::string &path, int flags, mode_t mode = 0)
 // would open it but without creating or emptying it, only to learn whether it
 // may be replaced: a link, a file nobody may write and an immutable one are
 // refused as they would be there.
-std::optional<ExistingOutput> LookAtOutput(const std::string &path)
+std::optional<ExistingOutput> LookAtOutput(const std::string &path, const std::function<void()> &whenTaken)
 {
-    const int handle = OpenRetrying(path, O_RDWR);
-    if (handle < 0) {
-        if (errno == ENOENT)
-            return std::nullopt;
-        throw InOutErrorFromErrno(errno, path, FileStep::OpenOutput);
+    // Without waiting, for a FIFO or a device at the name.
+    const int handle = OpenRetrying(path, O_RDWR | O_NONBLOCK);
+    const int openError = handle < 0 ? errno : 0;
+    if (openError == ENOENT)
+        return std::nullopt;
+    if (whenTaken) {
+        try {
+            whenTaken();
+        } catch (...) {
+            if (handle >= 0)
+                ::close(handle);
+            throw;
+        }
     }
+    if (handle < 0)
+        throw InOutErrorFromErrno(openError, path, FileStep::OpenOutput);
     struct stat status {};
     const int statusError = ::fstat(handle, &status) == 0 ? 0 : errno;
     ::close(handle);
@@ -69,17 +79,19 @@ void TakeAccessOf(int handle, const ExistingOutput &old, const std::string &path
 
 } // namespace
 
-TemporaryOutput::TemporaryOutput(const std::string &outputPath) : outputPath_(outputPath)
+TemporaryOutput::TemporaryOutput(const std::string &outputPath, const std::function<void()> &whenTaken)
+    : outputPath_(outputPath)
 {
-    Create();
+    Create(whenTaken);
 }
 
-void TemporaryOutput::Create()
+void TemporaryOutput::Create(const std::function<void()> &whenTaken)
 {
-    const std::optional<ExistingOutput> old = LookAtOutput(outputPath_);
+    const std::optional<ExistingOutput> old = LookAtOutput(outputPath_, whenTaken);
     // Readable by the owner alone until it has the old output's bits: what
     // it holds is no more open to others than the output it replaces.
     const mode_t mode = old ? S_IRUSR | S_IWUSR : 0666;
+    // Made new, a regular file: opening it cannot wait, so it needs no O_NONBLOCK.
     int handle = -1;
     for (int attempt = 0; handle < 0; ++attempt) {
         std::string candidate = TemporaryNameFor(outputPath_, static_cast<unsigned long long>(attempt));
@@ -97,10 +109,6 @@ void TemporaryOutput::Create()
     try {
         if (old)
             TakeAccessOf(handle, *old, temporaryPath_);
-        // Back to waiting for the disk as usual, now that it is a new regular file.
-        const int flags = ::fcntl(handle, F_GETFL);
-        if (flags < 0 || ::fcntl(handle, F_SETFL, flags & ~O_NONBLOCK) != 0)
-            throw InOutErrorFromErrno(errno, temporaryPath_);
     } catch (...) {
         file_.reset();
         TemporaryFiles::Forget(temporaryPath_);
