@@ -2,6 +2,7 @@
 
 #include "platform_file.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -53,6 +54,14 @@ public:
 
 private:
     void Create(const std::function<void()> &whenTaken);
+
+    // Where the system makes files without a name (Linux's O_TMPFILE), a new
+    // output is one of them until it is linked under the output's name: one
+    // step, and nothing at all is left behind if the run never gets there.
+    // This is a second handle on it, since closing the last one would end it.
+    bool CreateUnnamed();
+    void LinkUnnamed();
+    std::intptr_t unnamed_ = -1;
 
     std::string outputPath_;
     std::string temporaryPath_;

@@ -8,7 +8,9 @@
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace kirilon {
 
@@ -77,7 +79,79 @@ void TakeAccessOf(int handle, const ExistingOutput &old, const std::string &path
         throw InOutErrorFromErrno(errno, path);
 }
 
+// The folder part of a path, "." when it has none.
+std::string FolderOf(const std::string &path)
+{
+    const auto separator = path.rfind('/');
+    if (separator == std::string::npos)
+        return ".";
+    return path.substr(0, separator + 1);
+}
+
+// A file without a name is linked through its descriptor's entry in /proc,
+// which any process may do with its own files.
+std::string DescriptorPath(std::intptr_t handle)
+{
+    return "/proc/self/fd/" + std::to_string(handle);
+}
+
+bool CanLinkDescriptors()
+{
+    static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+    return can;
+}
+
 } // namespace
+
+bool TemporaryOutput::CreateUnnamed()
+{
+    if (!CanLinkDescriptors())
+        return false;
+    int handle;
+    do {
+        handle = ::open(FolderOf(outputPath_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    } while (handle < 0 && errno == EINTR);
+    if (handle < 0)
+        return false;   // a file system without them, or a failure that the named file reports
+    const int kept = ::fcntl(handle, F_DUPFD_CLOEXEC, 0);
+    if (kept < 0) {
+        ::close(handle);
+        return false;
+    }
+    if (TemporaryFiles::Abandoned()) {
+        ::close(kept);
+        ::close(handle);
+        throw std::runtime_error("Interrupted");
+    }
+    unnamed_ = kept;
+    file_.emplace(PlatformFile(handle, outputPath_));
+    return true;
+}
+
+// Under the output's name, unless something has taken it since the look:
+// then under a hidden name first, renamed over it as a named file would be.
+void TemporaryOutput::LinkUnnamed()
+{
+    const std::string from = DescriptorPath(unnamed_);
+    if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, outputPath_.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return;
+    if (errno != EEXIST)
+        throw InOutErrorFromErrno(errno, outputPath_, FileStep::OpenOutput);
+    for (int attempt = 0;; ++attempt) {
+        const std::string candidate = TemporaryNameFor(outputPath_, static_cast<unsigned long long>(attempt));
+        if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno != EEXIST || attempt + 1 == NameAttempts)
+                throw InOutErrorFromErrno(errno, candidate, FileStep::OpenOutput);
+            continue;
+        }
+        if (::rename(candidate.c_str(), outputPath_.c_str()) != 0) {
+            const int error = errno;
+            ::unlink(candidate.c_str());
+            throw InOutErrorFromErrno(error, outputPath_, FileStep::OpenOutput);
+        }
+        return;
+    }
+}
 
 TemporaryOutput::TemporaryOutput(const std::string &outputPath, const std::function<void()> &whenTaken)
     : outputPath_(outputPath)
@@ -88,6 +162,8 @@ TemporaryOutput::TemporaryOutput(const std::string &outputPath, const std::funct
 void TemporaryOutput::Create(const std::function<void()> &whenTaken)
 {
     const std::optional<ExistingOutput> old = LookAtOutput(outputPath_, whenTaken);
+    if (!old && CreateUnnamed())
+        return;
     // Readable by the owner alone until it has the old output's bits: what
     // it holds is no more open to others than the output it replaces.
     const mode_t mode = old ? S_IRUSR | S_IWUSR : 0666;
@@ -119,6 +195,8 @@ void TemporaryOutput::Create(const std::function<void()> &whenTaken)
 
 TemporaryOutput::~TemporaryOutput()
 {
+    if (unnamed_ >= 0)
+        ::close(static_cast<int>(unnamed_));
     if (committed_ || temporaryPath_.empty())
         return;
     file_.reset();
@@ -128,6 +206,13 @@ TemporaryOutput::~TemporaryOutput()
 
 void TemporaryOutput::Commit()
 {
+    if (unnamed_ >= 0) {
+        if (!TemporaryFiles::RenameUnlessAbandoned({}, [this] { LinkUnnamed(); }))
+            throw std::runtime_error("Interrupted");
+        ::close(static_cast<int>(std::exchange(unnamed_, -1)));
+        committed_ = true;
+        return;
+    }
     // rename replaces whatever has the name, a link planted there included,
     // and never writes through it.
     const bool renamed = TemporaryFiles::RenameUnlessAbandoned(temporaryPath_, [this] {
