@@ -57,6 +57,91 @@ long Spawn(const std::vector<std::string> &arguments)
     return usage.ru_maxrss;
 }
 
+// A process started by this one shows this one's peak memory as its own until
+// it has started its program (it shares or copies this one's memory until
+// then), and the benchmark holds long lists of paths at times. The peaks are
+// taken through a small process forked at the start, before all that, which
+// starts each program for us and passes its peak back through a pipe.
+class SmallStarter {
+public:
+    SmallStarter()
+    {
+        int toStarter[2];
+        int fromStarter[2];
+        if (::pipe(toStarter) != 0 || ::pipe(fromStarter) != 0)
+            throw std::runtime_error("no pipe for the starter");
+        pid_ = ::fork();
+        if (pid_ < 0)
+            throw std::runtime_error("cannot fork the starter");
+        if (pid_ == 0) {
+            ::close(toStarter[1]);
+            ::close(fromStarter[0]);
+            Serve(toStarter[0], fromStarter[1]);
+            ::_exit(0);
+        }
+        ::close(toStarter[0]);
+        ::close(fromStarter[1]);
+        commands_ = toStarter[1];
+        answers_ = fromStarter[0];
+    }
+
+    ~SmallStarter()
+    {
+        ::close(commands_);
+        ::waitpid(pid_, nullptr, 0);
+    }
+
+    // Runs the program; its peak memory in KiB.
+    long PeakOf(const std::vector<std::string> &arguments)
+    {
+        std::string command;
+        for (const std::string &argument : arguments)
+            command += argument + '\0';
+        const std::uint32_t length = static_cast<std::uint32_t>(command.size());
+        if (::write(commands_, &length, sizeof length) != sizeof length
+            || ::write(commands_, command.data(), length) != static_cast<ssize_t>(length))
+            throw std::runtime_error("the starter is gone");
+        long peak = -1;
+        if (::read(answers_, &peak, sizeof peak) != sizeof peak || peak < 0)
+            throw std::runtime_error("failed: " + arguments.back());
+        return peak;
+    }
+
+private:
+    static void Serve(int commands, int answers)
+    {
+        for (;;) {
+            std::uint32_t length = 0;
+            if (::read(commands, &length, sizeof length) != sizeof length)
+                return;
+            std::string command(length, '\0');
+            if (::read(commands, command.data(), length) != static_cast<ssize_t>(length))
+                return;
+            std::vector<char *> argv;
+            for (std::size_t at = 0; at < command.size(); at = command.find('\0', at) + 1)
+                argv.push_back(command.data() + at);
+            argv.push_back(nullptr);
+            long peak = -1;
+            pid_t child = 0;
+            if (::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0) {
+                int status = 0;
+                rusage usage {};
+                ::wait4(child, &status, 0, &usage);
+                if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                    peak = usage.ru_maxrss;
+            }
+            if (::write(answers, &peak, sizeof peak) != sizeof peak)
+                return;
+        }
+    }
+
+    pid_t pid_ = -1;
+    int commands_ = -1;
+    int answers_ = -1;
+};
+
+SmallStarter *Starter = nullptr;
+
 // The same through /bin/sh, for redirections and pipelines.
 void Shell(const std::string &command)
 {
@@ -98,7 +183,7 @@ void CompareOneFile(const std::string &program, const std::string &folder, doubl
         fs::remove(output);
         ::sync();
     });
-    const long peak = Spawn({program, "-q", source});
+    const long peak = Starter->PeakOf({program, "-q", source});
     fs::remove(output);
     fs::remove(source);
     std::printf("one %.0f MiB report in %s, 11 interleaved rounds:\n", mebibytes, folder.c_str());
@@ -200,7 +285,7 @@ long PeakMemoryOn(const std::string &program, const std::string &archive)
     std::vector<double> peaks;
     for (int run = 0; run < 3; ++run) {
         RemoveOutputsAndCopy(archive);
-        peaks.push_back(static_cast<double>(Spawn({program, "-q", "-r", archive})));
+        peaks.push_back(static_cast<double>(Starter->PeakOf({program, "-q", "-r", archive})));
     }
     RemoveOutputsAndCopy(archive);
     return static_cast<long>(Median(peaks));
@@ -238,6 +323,8 @@ void CompareTinyFiles(const std::string &program, const std::string &folder, int
 
 int main(int argc, char **argv)
 {
+    SmallStarter starter;   // first, while this process is small
+    Starter = &starter;
     const std::string folder = kirilon::bench::BenchFolder(argc, argv);
     const double mebibytes = argc > 2 ? std::atof(argv[2]) : 256;
     const int tinyFiles = argc > 3 ? std::atoi(argv[3]) : 200000;
