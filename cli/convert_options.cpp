@@ -31,11 +31,12 @@ unsigned ProcessorCount()
 void DeclareOptions(CLI::App &app, ConvertOptions &options)
 {
     // Unknown options are left over rather than refused by CLI11, whose
-    // complaint about a missing PATH would come first and hide them.
+    // complaint about a missing PATH would otherwise hide them.
     app.allow_extras();
     app.add_option("PATH", options.paths,
                    "A file to convert, a folder to walk (with -r), or - alone to convert standard input to "
                    "standard output")
+        ->required()
         ->type_name("");
     app.add_flag("-r,--recursive", options.recursive,
                  "Convert every file that matches the mask under each folder PATH, subfolders included");
@@ -55,15 +56,18 @@ void DeclareOptions(CLI::App &app, ConvertOptions &options)
                "converted), 2 for a usage error (nothing is converted).");
 }
 
+std::string UnknownOption(const std::string &option)
+{
+    return "unknown option: " + option;
+}
+
 // What the command line gets wrong that CLI11 lets pass: an unknown option
-// (named, so that a typing error shows), no PATH, a mask without a pattern.
+// (named, so that a typing error shows), a mask without a pattern.
 std::optional<std::string> CommandLineFault(const CLI::App &app, const ConvertOptions &options)
 {
     const std::vector<std::string> unknown = app.remaining();
     if (!unknown.empty())
-        return "unknown option: " + unknown.front();
-    if (options.paths.empty())
-        return "PATH is required";
+        return UnknownOption(unknown.front());
     if (NameMask(options.mask).IsEmpty())
         return "--mask: no file-name pattern in '" + options.mask + "'";
     return std::nullopt;
@@ -96,7 +100,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char *const *argv)
         parsed.exitStatus = app.exit(answer);
         return parsed;
     } catch (const CLI::ParseError &failure) {
-        ReportUsageError(failure.what());
+        // An unknown option is named before a missing PATH is complained of.
+        const auto unknown = app.remaining();
+        ReportUsageError(unknown.empty() ? failure.what() : UnknownOption(unknown.front()));
         parsed.exitStatus = ExitStatus::UsageError;
         return parsed;
     }

@@ -16,6 +16,7 @@
 #include "text/full_stop.h"
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <cstdio>
 #include <optional>

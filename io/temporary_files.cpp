@@ -13,11 +13,12 @@ namespace kirilon {
 
 namespace {
 
+// Renames run side by side under the gate's shared side; abandoning takes it
+// whole, so that it waits for the renames under way and no rename starts
+// after it. The list has a lock of its own.
 struct FileList {
-    // Renames run side by side (each holds it shared); AbandonAll holds it
-    // alone, so that it waits for the renames under way and none starts after.
-    std::shared_mutex renaming;
-    std::mutex mutex;                     // guards the list
+    std::shared_mutex gate;
+    std::mutex mutex;
     std::unordered_set<std::string> paths;
     std::atomic<bool> abandoned {false};
 };
@@ -60,21 +61,21 @@ void TemporaryFiles::Forget(const std::string &path) noexcept
 bool TemporaryFiles::RenameUnlessAbandoned(const std::string &path, const std::function<void()> &rename)
 {
     FileList &files = Files();
-    const std::shared_lock renameLock(files.renaming);
+    const std::shared_lock gate(files.gate);
     if (files.abandoned)
         return false;
     rename();
-    const std::lock_guard lock(files.mutex);
-    files.paths.erase(path);
+    Forget(path);
     return true;
 }
 
 void TemporaryFiles::AbandonAll() noexcept
 {
     FileList &files = Files();
-    const std::unique_lock renameLock(files.renaming);
-    const std::lock_guard lock(files.mutex);
+    const std::unique_lock gate(files.gate);
     files.abandoned = true;
+    // Set before the list is locked: a file added after this sees it.
+    const std::lock_guard lock(files.mutex);
     for (const std::string &path : files.paths)
         RemoveQuietly(path);
     files.paths.clear();

@@ -7,6 +7,7 @@
 
 namespace kirilon {
 
+#ifndef Q_OS_WIN
 namespace {
 
 bool IsSet(const char *name)
@@ -25,6 +26,7 @@ bool ChoosesPlatform(int argc, char **argv)
 }
 
 } // namespace
+#endif
 
 std::optional<std::string> NoDisplayMessage(int argc, char **argv)
 {
