@@ -1,7 +1,5 @@
 #include "converting_reader.h"
 
-#include <chrono>
-
 
 namespace kirilon {
 
@@ -15,24 +13,17 @@ inline void Pause() noexcept
 #endif
 }
 
-// Before a side sleeps, it waits with the lock released for about as long as
-// the other side takes over a block (reading and converting one, or writing
-// one): it has usually handed over by then. A sleep costs more than the
-// wake-up: on a busy machine the sleeper's processor goes to another program,
-// and the pair then waits for the scheduler at every block, which is what
-// made runs swing from one to the next while a plain copy, which never waits
-// for another thread, did not.
+// Before a side sleeps, it waits a few microseconds with the lock released:
+// the other side has usually handed over by then, and a sleep and a wake-up
+// cost the pair more than that, once per block.
 template <class Ready>
 void WaitBriefly(std::unique_lock<std::mutex> &lock, Ready ready)
 {
-    // A block of 512 KiB takes some 100 to 200 microseconds to read and
-    // convert, or to write into the page cache.
-    constexpr auto Patience = std::chrono::microseconds(300);
-    constexpr int PausesPerLook = 64;
-    const auto until = std::chrono::steady_clock::now() + Patience;
-    while (!ready() && std::chrono::steady_clock::now() < until) {
+    constexpr int Rounds = 20;
+    constexpr int PausesPerRound = 64;
+    for (int round = 0; round < Rounds && !ready(); ++round) {
         lock.unlock();
-        for (int i = 0; i < PausesPerLook; ++i)
+        for (int i = 0; i < PausesPerRound; ++i)
             Pause();
         lock.lock();
     }
