@@ -1,18 +1,20 @@
 #include "console_lines.h"
 
+#include "console.h"
+
 namespace kirilon::cli {
 
 void ConsoleLines::PrintLine(std::FILE *stream, std::string_view line)
 {
     const std::lock_guard lock(mutex_);
     if (progress_.empty()) {
-        std::fwrite(line.data(), 1, line.size(), stream);
-        std::fputc('\n', stream);
+        WriteText(stream, line);
+        WriteText(stream, "\n");
         return;
     }
     Erase();
-    std::fwrite(line.data(), 1, line.size(), stream);
-    std::fputc('\n', stream);
+    WriteText(stream, line);
+    WriteText(stream, "\n");
     std::fflush(stream);
     Draw();
 }
@@ -37,7 +39,9 @@ void ConsoleLines::Erase()
 {
     if (drawnLength_ == 0)
         return;
-    std::fprintf(stderr, "\r%*s\r", static_cast<int>(drawnLength_), "");
+    std::string blank(drawnLength_ + 2, ' ');
+    blank.front() = blank.back() = '\r';
+    WriteText(stderr, blank);
     std::fflush(stderr);
     drawnLength_ = 0;
 }
@@ -46,9 +50,11 @@ void ConsoleLines::Draw()
 {
     // Spaces cover what is left of a longer line drawn before.
     const std::size_t cover = drawnLength_ > progress_.size() ? drawnLength_ - progress_.size() : 0;
-    std::fprintf(stderr, "\r%s%*s", progress_.c_str(), static_cast<int>(cover), "");
+    std::string line = "\r";
+    line.append(progress_).append(cover, ' ');
     if (cover > 0)
-        std::fprintf(stderr, "\r%s", progress_.c_str());
+        line.append("\r").append(progress_);
+    WriteText(stderr, line);
     std::fflush(stderr);
     drawnLength_ = progress_.size();
 }

@@ -38,6 +38,11 @@ bool IsTerminal(StandardStream stream) noexcept
     return ::isatty(DescriptorOf(stream)) == 1;
 }
 
+void WriteText(std::FILE *stream, std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
 int TerminalColumns() noexcept
 {
     winsize size {};

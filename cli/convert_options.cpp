@@ -1,5 +1,6 @@
 #include "convert_options.h"
 
+#include "console.h"
 #include "exit_status.h"
 #include "kirilon_version.h"
 
@@ -53,8 +54,9 @@ void DeclareOptions(CLI::App &app, ConvertOptions &options)
 
 void ReportUsageError(const std::string &message)
 {
-    std::fprintf(stderr, "%s: %s\nUsage: %s [OPTIONS] PATH...\nTry '%s --help' for more information.\n",
-                 ProgramName, message.c_str(), ProgramName, ProgramName);
+    const std::string program = ProgramName;
+    WriteText(stderr, program + ": " + message + "\nUsage: " + program + " [OPTIONS] PATH...\nTry '" + program
+                          + " --help' for more information.\n");
 }
 
 ParsedCommandLine ParseCommandLine(int argc, const char *const *argv)
