@@ -54,6 +54,10 @@ app_pid=$!
 main=$(timeout 30 xdotool search --sync --onlyvisible --name '^Конвертация текстовых файлов в ANSI $' | head -n1)
 [[ -n $main ]] || fail "the main window did not appear: $(cat "$work/app.log")"
 expect_centred "$main" "the main window"
+# The application's title names the main window on the desktop.
+icon_name=$(xprop -id "$main" _NET_WM_ICON_NAME)
+[[ $icon_name == '_NET_WM_ICON_NAME(UTF8_STRING) = "Конвертация ASCII в ANSI"' ]] \
+  || fail "the main window's icon name is [$icon_name], not the application's title"
 
 xdotool windowfocus --sync "$main" key shift+Tab space
 dialog=$(timeout 30 xdotool search --sync --onlyvisible --name '^О программе$' | head -n1)

@@ -71,6 +71,13 @@ void TApplication::Initialize(int &argc, char **argv)
     startFailure_ = EnterReadableFolder();
 }
 
+void TApplication::SetTitle(const QString &title)
+{
+    title_ = title;
+    if (mainForm_)
+        mainForm_->setWindowIconText(title_);
+}
+
 int TApplication::Run()
 {
     if (!mainForm_)
@@ -123,6 +130,7 @@ void TApplication::Adopt(std::unique_ptr<TForm> window, std::function<void()> fo
     if (!mainForm_) {
         mainForm_ = window.get();
         mainForm_->setWindowIcon(ApplicationIcon());
+        mainForm_->setWindowIconText(title_);
     }
     forms_.push_back({std::move(window), std::move(forgetReference)});
 }

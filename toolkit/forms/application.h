@@ -36,9 +36,11 @@ public:
     void Initialize(int &argc, char **argv);
 
     // The application's name on the desktop and the caption of the error box;
-    // never part of a window's own caption.
+    // never part of a window's own caption. It is the main window's icon
+    // name (_NET_WM_ICON_NAME on X11), the name that taskbars and pagers
+    // there may show for it.
     const QString &Title() const { return title_; }
-    void SetTitle(const QString &title) { title_ = title; }
+    void SetTitle(const QString &title);
 
     // Builds one window, hidden, from its declared layout and stores it in
     // the reference. The application owns it; Run destroys it at the end and
