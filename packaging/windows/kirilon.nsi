@@ -56,7 +56,11 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "MIT"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 !define MUI_COMPONENTSPAGE_NODESC
-!define MUI_FINISHPAGE_RUN "$INSTDIR\kirilon.exe"
+; The program started from the last page runs as the user, not with the
+; installer's rights, and in the user's Documents: through the shortcut,
+; which Explorer opens.
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_FUNCTION StartFromShortcut
 !define MUI_FINISHPAGE_NOREBOOTSUPPORT
 
 !insertmacro MUI_PAGE_LICENSE "${LICENSE_FILE}"
@@ -72,13 +76,17 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "MIT"
 
 LangString PathSection ${LANG_RUSSIAN} "Папку программы в PATH (для kirilon-convert)"
 LangString PathSection ${LANG_ENGLISH} "The program's folder on PATH (for kirilon-convert)"
-LangString PathTooLong ${LANG_RUSSIAN} "Системная переменная PATH слишком длинна для установщика; она оставлена как есть. Добавьте в неё $INSTDIR вручную."
+LangString PathTooLong ${LANG_RUSSIAN} "Системная переменная PATH слишком длинная для установщика; она оставлена как есть. Добавьте в неё $INSTDIR вручную."
 LangString PathTooLong ${LANG_ENGLISH} "The system PATH is too long for the installer and is left as it is; add $INSTDIR to it by hand."
-LangString PathLeft ${LANG_RUSSIAN} "Системная переменная PATH слишком длинна; уберите из неё $INSTDIR вручную."
+LangString PathLeft ${LANG_RUSSIAN} "Системная переменная PATH слишком длинная; уберите из неё $INSTDIR вручную."
 LangString PathLeft ${LANG_ENGLISH} "The system PATH is too long; take $INSTDIR out of it by hand."
 
 Var PathValue
 Var PathResult
+
+Function StartFromShortcut
+  Exec '"$WINDIR\explorer.exe" "${SHORTCUT}"'
+FunctionEnd
 
 ; Removes the copy installed before, wherever it is, by its own uninstaller
 ; run in its folder (_?= makes it wait and leave itself in place).
