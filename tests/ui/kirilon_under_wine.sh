@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the Windows build of the program under wine on a virtual X server of
 # its own, inside a wine virtual desktop, and drives it as a person would:
-# the main window maps with its caption, a report in the current folder is
+# the main window maps with its caption and the taskbar would show the one
+# button named with the application's title, a report in the current folder is
 # clicked in the file list and converted by the Convert button (the output's
 # bytes are checked), the About button opens the dialog, whose frame has a
 # caption and a close button only (read by the program that
@@ -47,6 +48,12 @@ caption='Конвертация текстовых файлов в ANSI '
 main=$(wait_for_window "$caption" 600) || fail "the main window did not appear: $(cat "$work/app.log")"
 shown=$(xdotool getwindowname "$main")
 [[ $shown == "$caption" ]] || fail "caption is [$shown], expected [$caption]"
+if [[ -n $frame_reader ]]; then
+  # One taskbar button, named with the application's title.
+  taskbar=$(LC_ALL=C.UTF-8 "$wine" "$frame_reader" --taskbar 2>&1 | tr -d '\r')
+  [[ $taskbar == 'Конвертация ASCII в ANSI' ]] \
+    || fail "the taskbar would show [${taskbar//$'\n'/] [}], expected the one button [Конвертация ASCII в ANSI]"
+fi
 sleep 1
 shot wine-main-window
 

@@ -6,13 +6,17 @@
 // shows an icon: with a system menu a window shows the icon it was given
 // (WM_SETICON) or its class's, and a window without the modal dialog frame
 // shows the default one when it has neither. Exit status 1 when no such
-// window appears. Used by kirilon_under_wine.sh.
+// window appears. With --taskbar instead of a caption it prints the
+// captions of the windows that the taskbar shows a button for (visible, not
+// owned by another window and no tool window, or marked as an application
+// window), one a line, in UTF-8. Used by kirilon_under_wine.sh.
 
 #include <windows.h>
 #include <shellapi.h>
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -32,6 +36,20 @@ BOOL CALLBACK TakeIfShown(HWND window, LPARAM search)
         wanted.found = window;
         return FALSE;
     }
+    return TRUE;
+}
+
+BOOL CALLBACK PrintIfOnTaskbar(HWND window, LPARAM)
+{
+    const LONG_PTR extended = ::GetWindowLongPtrW(window, GWL_EXSTYLE);
+    const bool unowned = ::GetWindow(window, GW_OWNER) == nullptr && !(extended & WS_EX_TOOLWINDOW);
+    if (!::IsWindowVisible(window) || !(unowned || (extended & WS_EX_APPWINDOW)))
+        return TRUE;
+    wchar_t text[256] = {};
+    const int length = ::GetWindowTextW(window, text, 256);
+    char utf8[1024] = {};
+    ::WideCharToMultiByte(CP_UTF8, 0, text, length, utf8, sizeof utf8 - 1, nullptr, nullptr);
+    std::printf("%s\n", utf8);
     return TRUE;
 }
 
@@ -61,6 +79,10 @@ int main()
     if (arguments == nullptr || count != 2) {
         std::fprintf(stderr, "usage: window_frame CAPTION\n");
         return 2;
+    }
+    if (std::wstring_view(arguments[1]) == L"--taskbar") {
+        ::EnumWindows(PrintIfOnTaskbar, 0);
+        return 0;
     }
     Search search {arguments[1]};
     for (int tries = 0; tries < 300 && search.found == nullptr; ++tries) {

@@ -3,6 +3,7 @@
 #include "file_controls/current_folder.h"
 #include "error_box.h"
 #include "event_dispatch.h"
+#include "taskbar_entry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -76,12 +77,16 @@ void TApplication::SetTitle(const QString &title)
     title_ = title;
     if (mainForm_)
         mainForm_->setWindowIconText(title_);
+    if (taskbarEntry_)
+        taskbarEntry_->setTitle(title_);
 }
 
 int TApplication::Run()
 {
     if (!mainForm_)
         return 0;
+    if (TTaskbarEntry::Needed())
+        taskbarEntry_ = std::make_unique<TTaskbarEntry>(*mainForm_, title_);
     mainForm_->show();
     if (startFailure_) {
         // Shown from the loop, so that the box has the main window to stand on.
@@ -94,6 +99,7 @@ int TApplication::Run()
     }
     const int exitCode = QApplication::exec();
     DestroyForms();
+    taskbarEntry_.reset();
     qtApplication_.reset();
     return exitCode;
 }

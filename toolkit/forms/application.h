@@ -14,6 +14,8 @@ class QApplication;
 
 namespace kirilon {
 
+class TTaskbarEntry;
+
 // The application object: its one instance is the global Application.
 // Start-up is Initialize, the Title, one CreateForm per window (the first
 // becomes the main window) and Run.
@@ -80,6 +82,7 @@ private:
 
     int argc_ = 0;
     std::unique_ptr<QApplication> qtApplication_;
+    std::unique_ptr<TTaskbarEntry> taskbarEntry_;
     QString title_;
     std::vector<TOwnedForm> forms_;
     TForm *mainForm_ = nullptr;
