@@ -11,6 +11,7 @@ packages=(
   libcli11-dev
   fonts-dejavu-core fonts-liberation fonts-liberation2
   xvfb xauth xdotool x11-utils openbox
+  dbus-daemon libglib2.0-bin at-spi2-core python3-pyatspi
   e2fsprogs util-linux bsdutils
   dpkg-dev file desktop-file-utils lintian appstream
   clang libclang-rt-14-dev

@@ -46,6 +46,12 @@ TAboutBox::TAboutBox(QWidget *parent) : TForm(parent)
             Control(&TAboutBox::Version, u"Version"_s, {104, 32, 0, 13})
                 .Parent(&TAboutBox::Panel1)
                 .Caption(VersionLine()),
+            // The free lines follow the version line, so that a screen reader
+            // reads the texts in order: name, version, what the program does.
+            CommentLine(&TAboutBox::Comments1, u"Comments1"_s, 72, u"Перекодирует текстовые"_s),
+            CommentLine(&TAboutBox::Comments2, u"Comments2"_s, 88, u"файлы и отчёты DOS"_s),
+            CommentLine(&TAboutBox::Comments3, u"Comments3"_s, 104, u"(кодовая страница 866)"_s),
+            CommentLine(&TAboutBox::Comments4, u"Comments4"_s, 120, u"в кодировку Windows 1251."_s),
             Control(&TAboutBox::Image1, u"Image1"_s, {16, 16, 33, 33})
                 .Parent(&TAboutBox::Panel1)
                 .Set(&TImage::SetPicture, QPixmap(u":/icons/mainicon.ico"_s))
@@ -56,10 +62,6 @@ TAboutBox::TAboutBox(QWidget *parent) : TForm(parent)
                 .AccessibleName(u"Отчёт DOS (866), перекодированный в Windows (1251)"_s),
             Control(&TAboutBox::Bevel1, u"Bevel1"_s, {177, 58, 143, 222})
                 .Parent(&TAboutBox::Panel1),
-            CommentLine(&TAboutBox::Comments1, u"Comments1"_s, 72, u"Перекодирует текстовые"_s),
-            CommentLine(&TAboutBox::Comments2, u"Comments2"_s, 88, u"файлы и отчёты DOS"_s),
-            CommentLine(&TAboutBox::Comments3, u"Comments3"_s, 104, u"(кодовая страница 866)"_s),
-            CommentLine(&TAboutBox::Comments4, u"Comments4"_s, 120, u"в кодировку Windows 1251."_s),
             Control(&TAboutBox::OKButton, u"OKButton"_s, {15, 332, 314, 25})
                 .Caption(u"OK"_s)
                 .Set(&TButton::SetDefault, true)

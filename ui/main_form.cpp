@@ -34,7 +34,8 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
                 .TabOrder(0)
                 .TabStop(false),
             Control(&TForm1::Label1, u"Label1"_s, {8, 224, 206, 13})
-                .Caption(u"Ход выполнения процесса конвертации:"_s),
+                .Caption(u"Ход выполнения процесса конвертации:"_s)
+                .Link(&TLabel::SetFocusControl, &TForm1::ProgressBar1),
             Control(&TForm1::Button1, u"Button1"_s, {232, 232, 89, 25})
                 .Caption(u"&Выход"_s)
                 .TabOrder(1)

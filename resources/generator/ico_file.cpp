@@ -2,11 +2,13 @@
 
 #include "vga_palette.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 
 #include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 namespace kirilon {
 namespace {
@@ -105,36 +107,63 @@ void appendAndMask(QByteArray &out, const QImage &picture)
     }
 }
 
+
+QByteArray sixteenColourBitmap(const QImage &picture)
+{
+    const int bitmapBytes = (rowBytes(picture.width(), kBitsPerPixel) + rowBytes(picture.width(), 1)) * picture.height();
+    QByteArray out;
+    appendBitmapInfoHeader(out, picture.width(), picture.height(), bitmapBytes);
+    appendPalette(out);
+    appendXorBitmap(out, picture);
+    appendAndMask(out, picture);
+    return out;
+}
+
+QByteArray pngImage(const QImage &picture)
+{
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG"))
+        throw std::runtime_error("cannot encode an icon image as PNG");
+    return out;
+}
+
 }  // namespace
 
-QByteArray encodeIco16(const QImage &picture)
+QByteArray encodeIco(const std::vector<IcoImage> &images)
 {
-    const int width = picture.width();
-    const int height = picture.height();
-    if (width < 1 || width > 256 || height < 1 || height > 256)
-        throw std::invalid_argument("an icon image is 1 to 256 pixels wide and high");
-
-    const int bitmapBytes = (rowBytes(width, kBitsPerPixel) + rowBytes(width, 1)) * height;
-    const int imageBytes = kBitmapInfoHeaderSize + 16 * 4 + bitmapBytes;
+    std::vector<QByteArray> stored;
+    for (const IcoImage &image : images) {
+        const int width = image.picture.width();
+        const int height = image.picture.height();
+        if (width < 1 || width > 256 || height < 1 || height > 256)
+            throw std::invalid_argument("an icon image is 1 to 256 pixels wide and high");
+        stored.push_back(image.encoding == IcoEncoding::SixteenColours ? sixteenColourBitmap(image.picture)
+                                                                       : pngImage(image.picture));
+    }
 
     QByteArray out;
     appendU16(out, 0);  // reserved
     appendU16(out, 1);  // resource type: icon
-    appendU16(out, 1);  // one image
+    appendU16(out, static_cast<int>(images.size()));
 
-    appendU8(out, width == 256 ? 0 : width);
-    appendU8(out, height == 256 ? 0 : height);
-    appendU8(out, 16);  // colours in the palette
-    appendU8(out, 0);   // reserved
-    appendU16(out, 1);  // planes
-    appendU16(out, kBitsPerPixel);
-    appendU32(out, static_cast<std::uint32_t>(imageBytes));
-    appendU32(out, kHeaderSize + kDirectoryEntrySize);
-
-    appendBitmapInfoHeader(out, width, height, bitmapBytes);
-    appendPalette(out);
-    appendXorBitmap(out, picture);
-    appendAndMask(out, picture);
+    std::uint32_t offset = kHeaderSize + kDirectoryEntrySize * static_cast<std::uint32_t>(images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const QImage &picture = images[i].picture;
+        const bool sixteen = images[i].encoding == IcoEncoding::SixteenColours;
+        appendU8(out, picture.width() == 256 ? 0 : picture.width());
+        appendU8(out, picture.height() == 256 ? 0 : picture.height());
+        appendU8(out, sixteen ? 16 : 0);  // colours in the palette; 0 for none
+        appendU8(out, 0);                 // reserved
+        appendU16(out, 1);                // planes
+        appendU16(out, sixteen ? kBitsPerPixel : 32);
+        appendU32(out, static_cast<std::uint32_t>(stored[i].size()));
+        appendU32(out, offset);
+        offset += static_cast<std::uint32_t>(stored[i].size());
+    }
+    for (const QByteArray &bytes : stored)
+        out.append(bytes);
     return out;
 }
 

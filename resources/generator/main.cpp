@@ -2,13 +2,13 @@
 //   kirilon_picture_generator <folder>
 // gives <folder>/icons/mainicon.ico, <folder>/icons/mainicon.png (32 x 32),
 // <folder>/icons/mainicon-N.png for the other sizes of the desktop's icon
-// theme and <folder>/pictures/about.png. The same program always writes the
-// same bytes.
+// theme and <folder>/pictures/about.png. The icon file holds the 32-pixel
+// picture first, then 16, 24, 48 and 256 pixels. The same program always
+// writes the same bytes.
 
 #include "about_picture.h"
 #include "ico_file.h"
 #include "main_icon.h"
-#include "nearest_neighbour.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -54,12 +54,17 @@ int main(int argc, char *argv[])
         makeFolder(root, "icons");
         makeFolder(root, "pictures");
 
+        using kirilon::IcoEncoding;
         const QImage icon = kirilon::drawMainIcon();
-        writeBytes(root.filePath("icons/mainicon.ico"), kirilon::encodeIco16(icon));
+        writeBytes(root.filePath("icons/mainicon.ico"),
+                   kirilon::encodeIco({{icon, IcoEncoding::SixteenColours},
+                                       {kirilon::drawMainIconAt(16), IcoEncoding::SixteenColours},
+                                       {kirilon::drawMainIconAt(24), IcoEncoding::SixteenColours},
+                                       {kirilon::drawMainIconAt(48), IcoEncoding::Png},
+                                       {kirilon::drawMainIconAt(256), IcoEncoding::Png}}));
         writePng(root.filePath("icons/mainicon.png"), icon);
-        for (const int size : kirilon::kMainIconScaledSizes)
-            writePng(root.filePath(QString("icons/mainicon-%1.png").arg(size)),
-                     kirilon::scaledNearestNeighbour(icon, size));
+        for (const int size : kirilon::kMainIconSizes)
+            writePng(root.filePath(QString("icons/mainicon-%1.png").arg(size)), kirilon::drawMainIconAt(size));
         writePng(root.filePath("pictures/about.png"), kirilon::drawAboutPicture());
     } catch (const std::exception &failure) {
         std::fprintf(stderr, "kirilon_picture_generator: %s\n", failure.what());

@@ -110,6 +110,20 @@ diff <(licence_text "$copyright" | sed 's/^ //; s/^\.$//') \
   || fail "the copyright file's licence text differs from LICENSE: $(cat "$work/licence.diff")"
 zcat "$root/usr/share/doc/kirilon/changelog.gz" | head -n1 | grep -q "^kirilon ($version) " \
   || fail "the changelog's newest entry is not $version: $(zcat "$root/usr/share/doc/kirilon/changelog.gz" | head -n1)"
+# A Debian changelog entry carries the day the package was released, which
+# is no earlier than the day of the manual pages it ships.
+zcat "$root/usr/share/doc/kirilon/changelog.gz" >"$work/changelog"
+released=$(dpkg-parsechangelog -l "$work/changelog" -S Date 2>/dev/null)
+[[ -n $released ]] || fail "the changelog does not parse"
+released_day=$(date -u -d "$released" +%F)
+for page in "${man_pages[@]}"; do
+  page_day=$(zcat "$root/usr/share/man/man${page##*.}/$page.gz" | awk '/^\.TH / {print $3; exit}')
+  [[ ! $released_day < $page_day ]] || fail "the changelog's date $released_day is before $page's $page_day"
+done
+# Each manual page names the other under SEE ALSO.
+see_also() { zcat "$root/usr/share/man/man1/$1.gz" | sed -n '/^\.SH "\?SEE ALSO"\?/,/^\.SH/p'; }
+see_also kirilon.1 | grep -q '^\.BR kirilon\\-convert (1)' || fail "kirilon(1) does not name kirilon-convert(1) under SEE ALSO"
+see_also kirilon-convert.1 | grep -q '^\.BR kirilon (1)' || fail "kirilon-convert(1) does not name kirilon(1) under SEE ALSO"
 
 # Every tag lintian knows, down to the pedantic ones (hardening flags, desktop
 # keywords); an override would go in the package with a one-line reason.

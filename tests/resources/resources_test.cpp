@@ -12,7 +12,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -21,6 +24,8 @@ constexpr auto kIconPngPath = ":/icons/mainicon.png";
 constexpr auto kAboutPath = ":/pictures/about.png";
 // The sizes of the desktop's icon theme besides the icon's own 32.
 constexpr std::array kScaledIconSizes = {16, 24, 48, 64, 128, 256};
+// The images of the icon file, in their order: the declared picture first.
+constexpr std::array kIcoSizes = {32, 16, 24, 48, 256};
 
 QString scaledIconPath(int size)
 {
@@ -107,13 +112,16 @@ private slots:
 
     void iconReadsAsMaskedSixteenColours();
     void iconLoadsThroughQIcon();
-    void icoFileHoldsOneFourBitImage();
+    void icoFileHoldsEachSizeWithTheDeclaredPictureFirst();
+    void icoImagesAreTheDrawnSizes();
     void iconPngIsTheSamePicture();
     void aboutPictureIsOpaqueRgb();
-    void scaledIconsCopyTheIconPixelForPixel_data();
-    void scaledIconsCopyTheIconPixelForPixel();
-    void scaledIconsAtMultiplesAreBlocksOfEachPixel_data();
-    void scaledIconsAtMultiplesAreBlocksOfEachPixel();
+    void smallIconsAreSixteenColoursWithLinesOnePixelWide_data();
+    void smallIconsAreSixteenColoursWithLinesOnePixelWide();
+    void largeIconsAreDrawnAtTheirOwnSize_data();
+    void largeIconsAreDrawnAtTheirOwnSize();
+    void largeIconsHaveFrameLinesOfOneWidth_data();
+    void largeIconsHaveFrameLinesOfOneWidth();
 
     void generatorRedrawsTheCommittedFiles_data();
     void generatorRedrawsTheCommittedFiles();
@@ -149,33 +157,60 @@ void ResourcesTest::iconLoadsThroughQIcon()
     verifyMaskedSixteenColours(icon.pixmap(QSize(32, 32)).toImage());
 }
 
-void ResourcesTest::icoFileHoldsOneFourBitImage()
+// The directory names five images; the first, the declared 32 x 32 picture,
+// and the 16 and 24 pixel ones are 16-colour bitmaps with a mask, the 48 and
+// 256 pixel ones PNG images, each where its entry says it is.
+void ResourcesTest::icoFileHoldsEachSizeWithTheDeclaredPictureFirst()
 {
     const QByteArray ico = readAll(kIconPath);
-    constexpr int kImageOffset = 6 + 16;
-    constexpr int kImageBytes = 40 + 16 * 4 + 32 * 16 + 32 * 4;
-    QCOMPARE(ico.size(), kImageOffset + kImageBytes);
-
     QCOMPARE(u16At(ico, 0), 0);  // reserved
     QCOMPARE(u16At(ico, 2), 1);  // an icon, not a cursor
-    QCOMPARE(u16At(ico, 4), 1);  // one image
-    QCOMPARE(u8At(ico, 6), 32);
-    QCOMPARE(u8At(ico, 7), 32);
-    QCOMPARE(u8At(ico, 8), 16);  // colours
-    QCOMPARE(u16At(ico, 12), 4);  // bits per pixel
-    QCOMPARE(u32At(ico, 14), std::uint32_t{kImageBytes});
-    QCOMPARE(u32At(ico, 18), std::uint32_t{kImageOffset});
+    QCOMPARE(u16At(ico, 4), int(kIcoSizes.size()));
 
-    QCOMPARE(u32At(ico, kImageOffset), 40u);       // BITMAPINFOHEADER
-    QCOMPARE(u32At(ico, kImageOffset + 4), 32u);   // width
-    QCOMPARE(u32At(ico, kImageOffset + 8), 64u);   // XOR bitmap and AND mask
-    QCOMPARE(u16At(ico, kImageOffset + 14), 4);    // bits per pixel
-    QCOMPARE(u32At(ico, kImageOffset + 16), 0u);   // uncompressed
+    std::uint32_t expectedOffset = 6 + 16 * kIcoSizes.size();
+    for (std::size_t image = 0; image < kIcoSizes.size(); ++image) {
+        const int entry = 6 + 16 * int(image);
+        const int size = kIcoSizes[image];
+        const bool sixteenColours = size <= 32;
+        QCOMPARE(u8At(ico, entry), size % 256);
+        QCOMPARE(u8At(ico, entry + 1), size % 256);
+        QCOMPARE(u8At(ico, entry + 2), sixteenColours ? 16 : 0);
+        QCOMPARE(u16At(ico, entry + 6), sixteenColours ? 4 : 32);
+        const std::uint32_t bytes = u32At(ico, entry + 8);
+        const std::uint32_t offset = u32At(ico, entry + 12);
+        QCOMPARE(offset, expectedOffset);
+        expectedOffset += bytes;
+        const int at = int(offset);
+        if (sixteenColours) {
+            QCOMPARE(bytes, std::uint32_t(40 + 16 * 4 + size * (size / 2) + size * ((size + 31) / 32 * 4)));
+            QCOMPARE(u32At(ico, at), 40u);                      // BITMAPINFOHEADER
+            QCOMPARE(u32At(ico, at + 4), std::uint32_t(size));  // width
+            QCOMPARE(u32At(ico, at + 8), std::uint32_t(2 * size)); // XOR bitmap and AND mask
+            QCOMPARE(u16At(ico, at + 14), 4);                   // bits per pixel
+            QCOMPARE(u32At(ico, at + 16), 0u);                  // uncompressed
+            for (int index = 0; index < 16; ++index) {
+                const int colourAt = at + 40 + 4 * index;
+                const QRgb colour = qRgb(u8At(ico, colourAt + 2), u8At(ico, colourAt + 1), u8At(ico, colourAt));
+                QCOMPARE(colour & 0xFFFFFF, kVgaPalette[index]);
+            }
+        } else {
+            QVERIFY(ico.mid(at, 8) == QByteArray("\x89PNG\r\n\x1a\n"));
+        }
+    }
+    QCOMPARE(std::uint32_t(ico.size()), expectedOffset);
+}
 
-    for (int index = 0; index < 16; ++index) {
-        const int entry = kImageOffset + 40 + 4 * index;
-        const QRgb colour = qRgb(u8At(ico, entry + 2), u8At(ico, entry + 1), u8At(ico, entry));
-        QCOMPARE(colour & 0xFFFFFF, kVgaPalette[index]);
+// Each image of the icon file is the picture drawn at its size, the same
+// one the desktop's icon theme gets.
+void ResourcesTest::icoImagesAreTheDrawnSizes()
+{
+    QImageReader reader(kIconPath);
+    for (const int size : kIcoSizes) {
+        const QImage image = reader.read().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(image.size(), QSize(size, size));
+        const QString drawn = size == 32 ? QString(kIconPngPath) : scaledIconPath(size);
+        QCOMPARE(image, QImage(drawn).convertToFormat(QImage::Format_ARGB32));
+        reader.jumpToNextImage();
     }
 }
 
@@ -201,44 +236,113 @@ void ResourcesTest::aboutPictureIsOpaqueRgb()
     QCOMPARE(u8At(png, 25), 2);
 }
 
-void ResourcesTest::scaledIconsCopyTheIconPixelForPixel_data()
+void ResourcesTest::smallIconsAreSixteenColoursWithLinesOnePixelWide_data()
 {
     QTest::addColumn<int>("size");
-    for (const int size : kScaledIconSizes)
-        QTest::addRow("%d px", size) << size;
+    QTest::addRow("16 px") << 16;
+    QTest::addRow("24 px") << 24;
 }
 
-// Each pixel is the icon's pixel under its top-left corner, never a blend:
-// the sizes the desktop shows keep the 16 colours and the hard mask.
-void ResourcesTest::scaledIconsCopyTheIconPixelForPixel()
+// Drawn pixel by pixel in the icon's 16 colours and hard mask. Every line of
+// the picture (the frames, the text, the outline's fold, the letter, the
+// page's line and shadow) is one pixel wide: no 2 x 2 block of pixels shares
+// a line's colour, as one does wherever a scaled picture doubles a line.
+void ResourcesTest::smallIconsAreSixteenColoursWithLinesOnePixelWide()
 {
     QFETCH(int, size);
-    const QImage icon = QImage(kIconPngPath).convertToFormat(QImage::Format_ARGB32);
-    const QImage scaled = QImage(scaledIconPath(size)).convertToFormat(QImage::Format_ARGB32);
-    QCOMPARE(scaled.size(), QSize(size, size));
-    QCOMPARE(censusOf(scaled).partial, 0);
-    QVERIFY(censusOf(scaled).opaqueColours.size() <= 16);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            QVERIFY2(scaled.pixel(x, y) == icon.pixel(x * 32 / size, y * 32 / size),
-                     qPrintable(QString("pixel %1, %2").arg(x).arg(y)));
+    const QImage icon = QImage(scaledIconPath(size)).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(icon.size(), QSize(size, size));
+    const PixelCensus census = censusOf(icon);
+    QCOMPARE(census.partial, 0);
+    QVERIFY(census.transparent > 0);
+    for (const QRgb colour : census.opaqueColours)
+        QVERIFY2(std::find(kVgaPalette.begin(), kVgaPalette.end(), colour & 0xFFFFFF) != kVgaPalette.end(),
+                 qPrintable(QColor(colour).name()));
+    // Green frames, lime text, navy letter, grey bezel, line and shadow.
+    const QSet<QRgb> lineColours = {0xFF008000, 0xFF00FF00, 0xFF000080, 0xFF808080};
+    for (int y = 0; y + 1 < size; ++y) {
+        for (int x = 0; x + 1 < size; ++x) {
+            const QRgb pixel = icon.pixel(x, y);
+            if (lineColours.contains(pixel) && icon.pixel(x + 1, y) == pixel && icon.pixel(x, y + 1) == pixel
+                && icon.pixel(x + 1, y + 1) == pixel)
+                QFAIL(qPrintable(QString("a line two pixels wide at %1, %2").arg(x).arg(y)));
+        }
+    }
+    // Every element of the picture is there.
+    for (const QRgb colour : {0xFF008000u, 0xFF00FF00u, 0xFF000080u, 0xFF808080u, 0xFFFF0000u, 0xFFFFFFFFu,
+                              0xFFC0C0C0u, 0xFF000000u})
+        QVERIFY2(census.opaqueColours.contains(colour), qPrintable(QColor(colour).name()));
 }
 
-void ResourcesTest::scaledIconsAtMultiplesAreBlocksOfEachPixel_data()
+void ResourcesTest::largeIconsAreDrawnAtTheirOwnSize_data()
 {
     QTest::addColumn<int>("size");
     for (const int size : kScaledIconSizes)
-        if (size % 32 == 0)
+        if (size >= 48)
             QTest::addRow("%d px", size) << size;
 }
 
-// The same pictures as Qt's own unsmoothed scaling draws them.
-void ResourcesTest::scaledIconsAtMultiplesAreBlocksOfEachPixel()
+// Not the 32 x 32 picture scaled: its slanting edges are smoothed (colours
+// between the palette's, which no pixel copy has), yet reduced to 32 pixels
+// it is the same picture, pixel for pixel within a small blend.
+void ResourcesTest::largeIconsAreDrawnAtTheirOwnSize()
 {
     QFETCH(int, size);
     const QImage icon = QImage(kIconPngPath).convertToFormat(QImage::Format_ARGB32);
-    const QImage scaled = QImage(scaledIconPath(size)).convertToFormat(QImage::Format_ARGB32);
-    QCOMPARE(scaled, icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    const QImage large = QImage(scaledIconPath(size)).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(large.size(), QSize(size, size));
+    QVERIFY(large != icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    int blended = 0;
+    for (const QRgb colour : censusOf(large).opaqueColours)
+        blended += std::find(kVgaPalette.begin(), kVgaPalette.end(), colour & 0xFFFFFF) == kVgaPalette.end();
+    QVERIFY2(blended > 0, "no smoothed edge");
+
+    const QImage reduced = large.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                               .convertToFormat(QImage::Format_ARGB32);
+    qint64 difference = 0;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const QRgb a = reduced.pixel(x, y), b = icon.pixel(x, y);
+            difference += qAbs(qRed(a) * qAlpha(a) - qRed(b) * qAlpha(b)) / 255
+                          + qAbs(qGreen(a) * qAlpha(a) - qGreen(b) * qAlpha(b)) / 255
+                          + qAbs(qBlue(a) * qAlpha(a) - qBlue(b) * qAlpha(b)) / 255
+                          + qAbs(qAlpha(a) - qAlpha(b));
+        }
+    }
+    const double perChannel = double(difference) / (32 * 32 * 4);
+    qInfo("%d px: %.1f per channel", size, perChannel);
+    QVERIFY2(perChannel < 20, qPrintable(QString("differs from the 32 px picture by %1 per channel").arg(perChannel)));
+}
+
+void ResourcesTest::largeIconsHaveFrameLinesOfOneWidth_data()
+{
+    largeIconsAreDrawnAtTheirOwnSize_data();
+}
+
+// Across the screen's left side, half way down: the grey bezel, then the two
+// green frame lines, each with black glass before it. All three lines are as
+// wide as each other, and so are the two gaps between them.
+void ResourcesTest::largeIconsHaveFrameLinesOfOneWidth()
+{
+    QFETCH(int, size);
+    const QImage large = QImage(scaledIconPath(size)).convertToFormat(QImage::Format_ARGB32);
+    const int y = size * 11 / 32;
+    std::vector<std::pair<QRgb, int>> runs;
+    for (int x = 0; x < size / 4; ++x) {
+        const QRgb pixel = large.pixel(x, y);
+        if (!runs.empty() && runs.back().first == pixel)
+            ++runs.back().second;
+        else
+            runs.emplace_back(pixel, 1);
+    }
+    QVERIFY(runs.size() >= 5);
+    const std::vector<QRgb> colours = {0xFF808080, 0xFF000000, 0xFF008000, 0xFF000000, 0xFF008000};
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        QCOMPARE(QColor(runs[i].first), QColor(colours[i]));
+    QCOMPARE(runs[2].second, runs[0].second);
+    QCOMPARE(runs[4].second, runs[0].second);
+    QCOMPARE(runs[3].second, runs[1].second);
+    QCOMPARE(runs[0].second, int(std::lround(size / 32.0)));
 }
 
 void ResourcesTest::generatorRedrawsTheCommittedFiles_data()

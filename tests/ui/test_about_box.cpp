@@ -3,15 +3,18 @@
 // meanwhile.
 #include "about_box.h"
 #include "forms/application.h"
+#include "controls/bevel.h"
 #include "controls/button.h"
 #include "controls/image.h"
 #include "controls/label.h"
 #include "main_form.h"
 #include "controls/panel.h"
+#include "forms/readable_colour.h"
 #include "qt_test_main.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QPalette>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -179,6 +182,71 @@ private slots:
             QCOMPARE(accessible->role(), QAccessible::Graphic);
             QCOMPARE(accessible->text(QAccessible::Name), spoken);
         }
+    }
+
+    // The name keeps its maroon on the light palette it was laid out for; on a
+    // dark one, chosen while the program runs, it takes a lighter red that can
+    // be read there, and the dialog follows the palette's button face.
+    void productNameStaysReadableInAnyTheme_data()
+    {
+        QTest::addColumn<QColor>("face");
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<bool>("asDeclared");
+        QTest::addRow("light") << QColor(0xF0, 0xF0, 0xF0) << QColor(Qt::black) << true;
+        QTest::addRow("classic") << QColor(0xC0, 0xC0, 0xC0) << QColor(Qt::black) << true;
+        QTest::addRow("dark") << QColor(0x2A, 0x2A, 0x2A) << QColor(0xE0, 0xE0, 0xE0) << false;
+        QTest::addRow("black") << QColor(Qt::black) << QColor(Qt::white) << false;
+    }
+    void productNameStaysReadableInAnyTheme()
+    {
+        QFETCH(QColor, face);
+        QFETCH(QColor, text);
+        QFETCH(bool, asDeclared);
+        const QPalette before = QApplication::palette();
+        QPalette theme = QApplication::palette();
+        for (const auto role : {QPalette::Window, QPalette::Button, QPalette::Base})
+            theme.setColor(role, face);
+        for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            theme.setColor(role, text);
+        QApplication::setPalette(theme);
+
+        TLabel &name = *AboutBox->ProductName;
+        const QColor shown = name.palette().color(QPalette::WindowText);
+        const QColor background = AboutBox->Panel1->palette().color(QPalette::Window);
+        QApplication::setPalette(before);
+
+        QCOMPARE(background, face);
+        QVERIFY2(ContrastRatio(shown, background) >= 4.5,
+                 qPrintable(shown.name() + " on " + background.name()));
+        if (asDeclared) {
+            QCOMPARE(shown, QColor(128, 0, 0));
+        } else {
+            QCOMPARE(shown.hslHue(), 0); // still a red
+            QVERIFY(shown.lightness() > QColor(128, 0, 0).lightness());
+        }
+        // Back on the light palette the test runs in, the declared colour returns.
+        QCOMPARE(name.palette().color(QPalette::WindowText), QColor(128, 0, 0));
+    }
+
+    // A reader goes through the panel in reading order: the name, the version,
+    // what the program does, then the pictures; the frame round the picture
+    // says nothing and is left out.
+    void screenReadersReadThePanelInOrder()
+    {
+        QAccessibleInterface *panel = QAccessible::queryAccessibleInterface(AboutBox->Panel1);
+        QCOMPARE(panel->role(), QAccessible::Pane);
+        QStringList read;
+        for (int i = 0; i < panel->childCount(); ++i) {
+            QAccessibleInterface *child = panel->child(i);
+            QCOMPARE(panel->indexOfChild(child), i);
+            read << child->text(QAccessible::Name);
+        }
+        QCOMPARE(read, QStringList({u"Кирилон"_s, u"Версия 1.0  от 17 февраля 1999 г."_s,
+                                    u"Перекодирует текстовые"_s, u"файлы и отчёты DOS"_s,
+                                    u"(кодовая страница 866)"_s, u"в кодировку Windows 1251."_s,
+                                    u"Значок программы"_s,
+                                    u"Отчёт DOS (866), перекодированный в Windows (1251)"_s}));
+        QCOMPARE(panel->indexOfChild(QAccessible::queryAccessibleInterface(AboutBox->Bevel1)), -1);
     }
 
     void iconShowsThePanelThroughItsTransparentPixels()

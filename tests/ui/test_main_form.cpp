@@ -29,6 +29,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -278,6 +279,85 @@ private slots:
         QVERIFY(accessible);
         QCOMPARE(accessible->text(QAccessible::Name), spoken);
         QCOMPARE(int(accessible->role()), role);
+    }
+
+    // The windows: the main window a frame, the About dialog a dialog, each
+    // named by its caption.
+    void screenReadersHearTheWindowsForWhatTheyAre()
+    {
+        QAccessibleInterface *main = QAccessible::queryAccessibleInterface(Form1);
+        QCOMPARE(main->role(), QAccessible::Window);
+        QCOMPARE(main->text(QAccessible::Name), u"Конвертация текстовых файлов в ANSI "_s);
+        QAccessibleInterface *about = QAccessible::queryAccessibleInterface(AboutBox);
+        QCOMPARE(about->role(), QAccessible::Dialog);
+        QCOMPARE(about->text(QAccessible::Name), u"О программе"_s);
+    }
+
+    // A selector's value and text are the entry shown; in its list that entry,
+    // and only that one, is selected, and none is focused while the list is
+    // closed.
+    void selectorsGiveTheEntryShownAndSelectItInTheirList()
+    {
+        TFilterComboBox &filter = *Form1->FilterComboBox1;
+        for (const int entry : {0, 2, 1}) {
+            filter.setCurrentIndex(entry);
+            QAccessibleInterface *selector = QAccessible::queryAccessibleInterface(&filter);
+            QCOMPARE(selector->text(QAccessible::Value), filter.itemText(entry));
+            QVERIFY(selector->textInterface());
+            QCOMPARE(selector->textInterface()->text(0, -1), filter.itemText(entry));
+            QCOMPARE(selector->textInterface()->characterCount(), int(filter.itemText(entry).size()));
+            QAccessibleInterface *list = selector->child(0);
+            QVERIFY(list);
+            QCOMPARE(list->role(), QAccessible::List);
+            QCOMPARE(list->childCount(), 3);
+            for (int row = 0; row < 3; ++row) {
+                QAccessibleInterface *item = list->child(row);
+                QCOMPARE(item->role(), QAccessible::ListItem);
+                QCOMPARE(item->text(QAccessible::Name), filter.itemText(row));
+                QCOMPARE(bool(item->state().selected), row == entry);
+                QVERIFY(!item->state().focused);
+                QCOMPARE(list->indexOfChild(item), row);
+                QCOMPARE(item->parent(), list);
+            }
+        }
+    }
+
+    // Exactly one object of the window tells a reader it has the focus: the
+    // control with the focus, or in a list the row under its cursor.
+    void exactlyOneObjectHasTheFocus()
+    {
+        const auto focusedObjects = [] {
+            QStringList focused;
+            std::function<void(QAccessibleInterface *)> visit = [&](QAccessibleInterface *object) {
+                if (object->state().focused)
+                    focused << object->text(QAccessible::Name);
+                for (int i = 0; i < object->childCount(); ++i)
+                    if (QAccessibleInterface *child = object->child(i))
+                        visit(child);
+            };
+            visit(QAccessible::queryAccessibleInterface(Form1));
+            return focused;
+        };
+        QCOMPARE(focusedObjects(), QStringList{u"Выход"_s}); // the folder list's current row is not
+        Form1->FileListBox1->setFocus(Qt::TabFocusReason);
+        QCOMPARE(focusedObjects(), QStringList{u"Файлы"_s});
+        QTest::keyClick(Form1->FileListBox1, Qt::Key_Down);
+        QCOMPARE(focusedObjects(), QStringList{u"REPORT.PRN"_s});
+        Form1->DirectoryListBox1->setFocus(Qt::TabFocusReason);
+        QCOMPARE(focusedObjects(), QStringList{Form1->DirectoryListBox1->currentItem()->text()});
+    }
+
+    // The bar is labelled by the caption above it, and the caption labels it.
+    void theBarIsLabelledByItsCaption()
+    {
+        QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(Form1->ProgressBar1);
+        QAccessibleInterface *caption = QAccessible::queryAccessibleInterface(Form1->Label1);
+        const auto labels = bar->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.first().first->object(), Form1->Label1);
+        const auto labelled = caption->relations(QAccessible::Labelled);
+        QCOMPARE(labelled.size(), 1);
+        QCOMPARE(labelled.first().first->object(), Form1->ProgressBar1);
     }
 
     void windowAndStartStateAsDeclared()

@@ -1,15 +1,33 @@
 #include "image.h"
 
-#include "forms/accessible_controls.h"
+#include "forms/accessible_registry.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 
 namespace kirilon {
 
+namespace {
+
+// A picture is a graphic to a screen reader.
+class AccessibleImage : public QAccessibleWidget {
+public:
+    explicit AccessibleImage(TImage *image) : QAccessibleWidget(image, QAccessible::Graphic) {}
+};
+
+QAccessibleInterface *MakeAccessibleImage(QObject *object)
+{
+    if (auto *image = dynamic_cast<TImage *>(object))
+        return new AccessibleImage(image);
+    return nullptr;
+}
+
+} // namespace
+
 TImage::TImage(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
-    InstallAccessibleControls();
+    RegisterAccessibleInterface(MakeAccessibleImage);
 }
 
 void TImage::SetPicture(const QPixmap &picture)

@@ -19,6 +19,11 @@ public:
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool autoSize);
 
+    // The control the label names: screen readers hear the caption as that
+    // control's label, and the label as labelling it.
+    QWidget *FocusControl() const { return buddy(); }
+    void SetFocusControl(QWidget *control) { setBuddy(control); }
+
 protected:
     void changeEvent(QEvent *event) override;
 

@@ -1,6 +1,7 @@
 #include "progress_bar.h"
 
-#include "forms/accessible_controls.h"
+#include "accessible_progress_bar.h"
+#include "forms/accessible_registry.h"
 
 #include <QAccessible>
 #include <QPainter>
@@ -31,7 +32,7 @@ std::int64_t CeilDiv(Wide dividend, std::int64_t divisor)
 TProgressBar::TProgressBar(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
-    InstallAccessibleControls();
+    RegisterAccessibleInterface(MakeAccessibleProgressBar);
     Fit(0);
 }
 

@@ -11,7 +11,7 @@ namespace kirilon {
 // every change of the filled part is painted at once, without the message
 // loop, and a new position that leaves the filled part as it is costs no more
 // than a comparison. Screen readers see it as a progress bar with its range
-// and position (accessible_controls.h).
+// and position (accessible_progress_bar.h).
 class TProgressBar : public QWidget {
 public:
     explicit TProgressBar(QWidget *parent = nullptr);

@@ -1,6 +1,8 @@
 #include "directory_list_box.h"
 
+#include "accessible_list.h"
 #include "current_folder.h"
+#include "forms/accessible_registry.h"
 #include "forms/event_dispatch.h"
 #include "file_list_box.h"
 #include "io/folder_entries.h"
@@ -66,6 +68,7 @@ TDirectoryListBox::TDirectoryListBox(QWidget *parent)
     for (const DriveEntry &drive : MountedDrives())
         driveRoots_.push_back(drive.root);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    RegisterAccessibleInterface(MakeAccessibleListBox<TDirectoryListBox>);
     setItemDelegate(rows_);
     setUniformItemSizes(true);
     setIconSize({14, 14});

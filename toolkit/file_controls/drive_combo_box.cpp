@@ -1,10 +1,12 @@
 #include "drive_combo_box.h"
 
-#include "forms/accessible_controls.h"
+#include "accessible_selector.h"
 #include "current_folder.h"
 #include "directory_list_box.h"
-#include "forms/event_dispatch.h"
 #include "shown_rows.h"
+
+#include "forms/accessible_registry.h"
+#include "forms/event_dispatch.h"
 
 namespace kirilon {
 
@@ -26,7 +28,7 @@ QString Caption(const DriveEntry &drive)
 TDriveComboBox::TDriveComboBox(QWidget *parent) : QComboBox(parent)
 {
     setEditable(false);
-    InstallAccessibleControls();
+    RegisterAccessibleInterface(MakeAccessibleSelector<TDriveComboBox>);
     connect(this, &QComboBox::activated, this,
             [this](int index) { DispatchEvent([this, index] { Choose(index); }); });
     SetDrives(MountedDrives());

@@ -1,6 +1,8 @@
 #include "file_list_box.h"
 
+#include "accessible_list.h"
 #include "current_folder.h"
+#include "forms/accessible_registry.h"
 #include "forms/event_dispatch.h"
 #include "io/folder_entries.h"
 #include "list_row_delegate.h"
@@ -8,6 +10,7 @@
 #include "io/platform_path.h"
 #include "shown_rows.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace kirilon {
@@ -32,6 +35,26 @@ std::vector<ShownRow> MatchingFiles(const std::string &folder, const QString &ma
     return rows;
 }
 
+// The row a movement key selects when no row is selected: the first for the
+// keys that go down, the last for those that go up; -1 for any other key.
+int RowEnteredBy(const QKeyEvent &event, int rows)
+{
+    if (rows == 0 || (event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return -1;
+    switch (event.key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_PageDown:
+        return 0;
+    case Qt::Key_Up:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+        return rows - 1;
+    default:
+        return -1;
+    }
+}
+
 } // namespace
 
 TFileListBox::TFileListBox(QWidget *parent)
@@ -41,6 +64,7 @@ TFileListBox::TFileListBox(QWidget *parent)
       rows_(new ListRowDelegate(13, 0, this))
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    RegisterAccessibleInterface(MakeAccessibleListBox<TFileListBox>);
     setItemDelegate(rows_);
     setUniformItemSizes(true);
 }
@@ -111,6 +135,34 @@ void TFileListBox::showEvent(QShowEvent *event)
     QListWidget::showEvent(event);
     if (!read_)
         DispatchEvent([this] { Read(directory_, mask_); });
+}
+
+// Qt puts an unselected row under the keyboard's cursor when the list takes
+// the focus; the keys would then move on from a row the user never chose, and
+// a screen reader would announce it as if it were chosen. The cursor stays
+// with the selection instead: none while nothing is selected.
+void TFileListBox::focusInEvent(QFocusEvent *event)
+{
+    QListWidget::focusInEvent(event);
+    if (selectedItems().isEmpty())
+        selectionModel()->clearCurrentIndex();
+}
+
+void TFileListBox::keyPressEvent(QKeyEvent *event)
+{
+    if (selectedItems().isEmpty()) {
+        if (const int row = RowEnteredBy(*event, count()); row >= 0) {
+            SelectRow(row);
+            return;
+        }
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void TFileListBox::SelectRow(int row)
+{
+    setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    scrollToItem(item(row));
 }
 
 void TFileListBox::mouseDoubleClickEvent(QMouseEvent *event)

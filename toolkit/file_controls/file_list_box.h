@@ -17,6 +17,11 @@ class ListRowDelegate;
 // leaves none selected each time it reads the folder. Each row shows its
 // file's name as ShownName has it and keeps the name's own bytes, which
 // FileName hands on.
+//
+// From the keyboard it is a list box: Down, Up, Home, End, Page Up and Page
+// Down move the selection. With nothing selected, Down, Home and Page Down
+// select the first row and Up, End and Page Up the last; taking the focus
+// selects nothing.
 class TFileListBox : public QListWidget {
 public:
     explicit TFileListBox(QWidget *parent = nullptr);
@@ -45,10 +50,13 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     void Read(const std::string &folder, const QString &mask);
+    void SelectRow(int row);
 
     QString mask_;
     std::string directory_;

@@ -1,8 +1,10 @@
 #include "filter_combo_box.h"
 
-#include "forms/accessible_controls.h"
-#include "forms/event_dispatch.h"
+#include "accessible_selector.h"
 #include "file_list_box.h"
+
+#include "forms/accessible_registry.h"
+#include "forms/event_dispatch.h"
 
 #include <QStringList>
 
@@ -17,7 +19,7 @@ constexpr int MaskRole = Qt::UserRole;
 TFilterComboBox::TFilterComboBox(QWidget *parent) : QComboBox(parent)
 {
     setEditable(false);
-    InstallAccessibleControls();
+    RegisterAccessibleInterface(MakeAccessibleSelector<TFilterComboBox>);
     connect(this, &QComboBox::activated, this,
             [this](int index) { DispatchEvent([this, index] { Choose(index); }); });
 }

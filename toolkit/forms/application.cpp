@@ -1,6 +1,5 @@
 #include "application.h"
 
-#include "file_controls/current_folder.h"
 #include "error_box.h"
 #include "event_dispatch.h"
 #include "taskbar_entry.h"
@@ -69,7 +68,11 @@ void TApplication::Initialize(int &argc, char **argv)
     QGuiApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(ApplicationIcon());
     SetFailureHandler([this](std::exception_ptr failure) { ShowFailure(failure); });
-    startFailure_ = EnterReadableFolder();
+}
+
+void TApplication::ShowWhenRunning(std::exception_ptr failure)
+{
+    startFailure_ = std::move(failure);
 }
 
 void TApplication::SetTitle(const QString &title)

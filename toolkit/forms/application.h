@@ -32,10 +32,11 @@ public:
     // uses the one that exists already (a test's); ties the windows to the
     // desktop entry "kirilon", sets the application icon and installs the
     // error box as the handler of failures that escape an event handler.
-    // A current directory that has gone or cannot be read is left for the
-    // nearest readable folder above it; Run shows that failure once the main
-    // window is up.
     void Initialize(int &argc, char **argv);
+
+    // A failure met while starting up (nullptr for none), shown in the error
+    // box once Run has the main window up, so that the box stands on it.
+    void ShowWhenRunning(std::exception_ptr failure);
 
     // The application's name on the desktop and the caption of the error box;
     // never part of a window's own caption. It is the main window's icon

@@ -1,7 +1,10 @@
 #include "error_box.h"
 
+#include "accessible_form.h"
+#include "accessible_registry.h"
 #include "active_window_keeper.h"
 #include "application.h"
+#include "declared_font.h"
 #include "text/full_stop.h"
 
 #include <QApplication>
@@ -20,6 +23,7 @@ QString WithFullStop(const QString &message)
 
 void ShowErrorBox(const QString &caption, const QString &text)
 {
+    RegisterAccessibleInterface(MakeAccessibleErrorBox);
     const TActiveWindowKeeper keeper;
     // The box stands on the window the user works in, the main window when no
     // window is active yet (a failure at start-up): window managers keep it with
@@ -28,6 +32,10 @@ void ShowErrorBox(const QString &caption, const QString &text)
     if (!owner)
         owner = Application.MainForm();
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
+    // The face the windows declare, not the desktop's default sans-serif,
+    // which on a system with only the Liberation fonts is Liberation Mono.
+    const TForm *mainForm = Application.MainForm();
+    box.setFont(mainForm ? mainForm->font() : ScreenFont(TFontDeclaration{}));
     // A message is text, never markup: "<" in a file name must show as it is.
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);

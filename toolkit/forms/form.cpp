@@ -1,9 +1,12 @@
 #include "form.h"
 
+#include "accessible_form.h"
+#include "accessible_registry.h"
 #include "active_window_keeper.h"
 #include "application.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -57,6 +60,8 @@ TForm::TForm(QWidget *parent)
     scrollArea_->setWidgetResizable(true);
     scrollArea_->setWidget(clientArea_);
     clientArea_->setAutoFillBackground(true);
+    RegisterAccessibleInterface(MakeAccessibleForm);
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 TForm::~TForm() = default;
@@ -64,12 +69,10 @@ TForm::~TForm() = default;
 void TForm::ApplyDeclaration(const TFormDeclaration &declaration)
 {
     setWindowTitle(declaration.Caption);
+    borderStyle_ = declaration.BorderStyle;
     ApplyFont(*this, declaration.Font);
 
-    // The window's colour is the system's button face.
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, colours.color(QPalette::Button));
-    setPalette(colours);
+    FillWithButtonFace(palette().color(QPalette::Button));
 
     const QSize client = declaration.ClientSize;
     if (declaration.BorderStyle == TBorderStyle::Dialog) {
@@ -84,6 +87,24 @@ void TForm::ApplyDeclaration(const TFormDeclaration &declaration)
         setWindowFlags(Qt::Window);
         resize(client);
     }
+}
+
+// The window's colour is the system's button face, also after the desktop's
+// theme has changed it.
+void TForm::FillWithButtonFace(const QColor &face)
+{
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, face);
+    setPalette(colours);
+}
+
+// Qt tells the application of a new palette before its windows' controls,
+// so the window takes the new face first and its controls inherit it.
+bool TForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange)
+        FillWithButtonFace(QApplication::palette(this).color(QPalette::Button));
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm::SetTabOrder(std::vector<QWidget *> controls)

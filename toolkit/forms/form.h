@@ -68,11 +68,14 @@ public:
     // has been handled.
     void SetModalResult(int result);
 
+    TBorderStyle BorderStyle() const { return borderStyle_; }
+
     // Used by BuildForm.
     void ApplyDeclaration(const TFormDeclaration &declaration);
     void SetTabOrder(std::vector<QWidget *> controls);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void setVisible(bool visible) override;
     void showEvent(QShowEvent *event) override;
     // Final: no window can refuse its close. Closing the main window ends
@@ -82,6 +85,7 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
+    void FillWithButtonFace(const QColor &face);
     void CentreOnScreen();
     void StandOnMainWindow();
     void FitScrollRangeToControls();
@@ -94,6 +98,7 @@ private:
     std::vector<QPointer<QWidget>> tabOrder_;
     QEventLoop *modalLoop_ = nullptr;
     int modalResult_ = mrNone;
+    TBorderStyle borderStyle_ = TBorderStyle::Sizeable;
     bool placed_ = false;
     // Until the window manager has put its frame round the window, the first
     // placement centred the client area only; it is redone for the frame once.

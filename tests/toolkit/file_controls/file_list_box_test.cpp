@@ -3,6 +3,8 @@
 #include "file_controls/folder_path.h"
 #include "test_folder.h"
 
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -10,6 +12,19 @@
 
 using namespace kirilon;
 using namespace kirilon::test;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QStringList SelectedTexts(const QListWidget &list)
+{
+    QStringList texts;
+    for (const QListWidgetItem *item : list.selectedItems())
+        texts.push_back(item->text());
+    return texts;
+}
+
+} // namespace
 
 class FileListBoxTest : public QObject {
     Q_OBJECT
@@ -122,6 +137,94 @@ private slots:
         QTest::keyClick(list_.get(), Qt::Key_Up);
         QCOMPARE(list_->selectedItems().size(), 1);
         QCOMPARE(list_->FileName(), folder_->Path("link.prn"));
+    }
+
+    // The rows are a.prn, b.Prn, link.prn and REPORT.PRN, all on one page.
+    void movementKeysMoveTheSelection_data()
+    {
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<int>("selectedBefore"); // -1: none
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("selectedAfter");
+        const QString all = u"*.prn"_s;
+        const QString one = u"c.*"_s;
+        for (const auto &[name, key] : {std::pair{"Down", Qt::Key_Down}, {"Home", Qt::Key_Home},
+                                        {"Page Down", Qt::Key_PageDown}}) {
+            QTest::addRow("%s with none selected: the first row", name) << all << -1 << int(key) << u"a.prn"_s;
+            QTest::addRow("%s with none selected, one row: that row", name) << one << -1 << int(key) << u"c.txt"_s;
+        }
+        for (const auto &[name, key] : {std::pair{"Up", Qt::Key_Up}, {"End", Qt::Key_End},
+                                        {"Page Up", Qt::Key_PageUp}}) {
+            QTest::addRow("%s with none selected: the last row", name) << all << -1 << int(key) << u"REPORT.PRN"_s;
+            QTest::addRow("%s with none selected, one row: that row", name) << one << -1 << int(key) << u"c.txt"_s;
+        }
+        QTest::addRow("Down: the next row") << all << 1 << int(Qt::Key_Down) << u"link.prn"_s;
+        QTest::addRow("Up: the row before") << all << 1 << int(Qt::Key_Up) << u"a.prn"_s;
+        QTest::addRow("Home: the first row") << all << 2 << int(Qt::Key_Home) << u"a.prn"_s;
+        QTest::addRow("End: the last row") << all << 1 << int(Qt::Key_End) << u"REPORT.PRN"_s;
+        QTest::addRow("Page Down: a page on, the last row") << all << 0 << int(Qt::Key_PageDown) << u"REPORT.PRN"_s;
+        QTest::addRow("Page Up: a page back, the first row") << all << 3 << int(Qt::Key_PageUp) << u"a.prn"_s;
+        QTest::addRow("Down on the last row stays") << all << 3 << int(Qt::Key_Down) << u"REPORT.PRN"_s;
+        QTest::addRow("Up on the first row stays") << all << 0 << int(Qt::Key_Up) << u"a.prn"_s;
+    }
+    void movementKeysMoveTheSelection()
+    {
+        QFETCH(QString, mask);
+        QFETCH(int, selectedBefore);
+        QFETCH(int, key);
+        QFETCH(QString, selectedAfter);
+        list_->SetMask(mask);
+        list_->show();
+        if (selectedBefore >= 0)
+            Click(selectedBefore);
+
+        QTest::keyClick(list_.get(), Qt::Key(key));
+
+        QCOMPARE(SelectedTexts(*list_), QStringList{selectedAfter});
+        QCOMPARE(list_->currentItem()->text(), selectedAfter);
+        QCOMPARE(list_->FileName(), folder_->Path(selectedAfter.toStdString()));
+    }
+
+    // The list reads the folder with nothing selected, and taking the focus
+    // keeps it so: only a key or a click selects a file. With one file listed,
+    // Down after Tab selects that file (Qt's own list moves an unselected
+    // cursor on that row nowhere).
+    void tabbingInSelectsNothingAndAKeyThenSelects_data()
+    {
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("selected");
+        QTest::addRow("Down, four files") << u"*.prn"_s << int(Qt::Key_Down) << u"a.prn"_s;
+        QTest::addRow("Up, four files") << u"*.prn"_s << int(Qt::Key_Up) << u"REPORT.PRN"_s;
+        QTest::addRow("Down, one file") << u"c.*"_s << int(Qt::Key_Down) << u"c.txt"_s;
+        QTest::addRow("Home, one file") << u"c.*"_s << int(Qt::Key_Home) << u"c.txt"_s;
+        QTest::addRow("End, one file") << u"c.*"_s << int(Qt::Key_End) << u"c.txt"_s;
+    }
+    void tabbingInSelectsNothingAndAKeyThenSelects()
+    {
+        QFETCH(QString, mask);
+        QFETCH(int, key);
+        QFETCH(QString, selected);
+        list_->SetMask(mask);
+        QWidget window;
+        auto *before = new QPushButton(u"before"_s, &window);
+        list_->setParent(&window);
+        // The fixture owns the list, also when a check below fails.
+        const auto giveBack = qScopeGuard([this] { list_->setParent(nullptr); });
+        list_->move(0, 30);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        before->setFocus(Qt::OtherFocusReason);
+
+        QTest::keyClick(before, Qt::Key_Tab);
+
+        QVERIFY(list_->hasFocus());
+        QCOMPARE(SelectedTexts(*list_), QStringList{});
+        QCOMPARE(list_->currentItem(), nullptr);
+        QCOMPARE(list_->FileName(), std::string());
+        QTest::keyClick(list_.get(), Qt::Key(key));
+        QCOMPARE(SelectedTexts(*list_), QStringList{selected});
+        QCOMPARE(list_->FileName(), folder_->Path(selected.toStdString()));
     }
 
     void fileNameInTheRootFolderHasNoDoubledSeparator()

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# What a screen reader sees of the built program: the program runs on a
+# virtual X server with a D-Bus session and the accessibility bus of
+# at-spi2-core, and atspi_table.py prints its tree (control, role, name,
+# value, states, relations) at each step. Checked: the main window is a frame
+# and the About dialog and the error box are dialogs, named by their
+# captions; the selectors' value is the entry shown and their lists have it
+# selected; exactly one object is focused, the control with the focus (or in
+# a list, the row under its cursor); the bar is labelled by its caption; the
+# About dialog's texts come in reading order. The tables are printed.
+set -uo pipefail
+app=$1
+here=$(cd "$(dirname "$0")" && pwd)
+if [[ -z ${KIRILON_IN_DBUS_SESSION:-} ]]; then
+  command -v dbus-run-session >/dev/null || { echo "SKIPPED: dbus-run-session is not installed"; exit 77; }
+  KIRILON_IN_DBUS_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+source "$here/xvfb_session.sh"
+python=/usr/bin/python3
+"$python" -c 'import pyatspi' 2>/dev/null || skip "python3-pyatspi is not installed"
+command -v gdbus >/dev/null || skip "gdbus is not installed"
+start_xvfb
+
+# The accessibility bus is started on demand; Qt joins it when it starts.
+gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+  --method org.a11y.Bus.GetAddress >/dev/null 2>&1 || skip "at-spi2-core's bus does not start"
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
+mkdir "$work/reports"
+printf 'x' >"$work/reports/REPORT.PRN"
+(cd "$work/reports" && exec "$app") >"$work/app.log" 2>&1 &
+app_pid=$!
+main=$(timeout 30 xdotool search --sync --onlyvisible --class '^kirilon$' | head -n1)
+[[ -n $main ]] || fail "the main window did not appear: $(cat "$work/app.log")"
+xdotool windowfocus --sync "$main"
+
+step=0
+# table TITLE: the tree now, printed and kept in $work/table for the checks.
+table() {
+  step=$((step + 1))
+  sleep 0.5
+  "$python" "$here/atspi_table.py" kirilon >"$work/table" 2>"$work/table.log" \
+    || fail "no accessibility tree: $(cat "$work/table.log") $(cat "$work/app.log")"
+  echo "== $step. $1"
+  cat "$work/table"
+}
+# row ROLE NAME VALUE STATES RELATIONS: an object with exactly these columns.
+row() {
+  awk -F' \\| ' -v role="$1" -v name="$2" -v value="$3" -v states="$4" -v relations="$5" \
+    'NR > 1 && $2 == role && $3 == name && $4 == value && $5 == states && $6 == relations {found = 1}
+     END {exit !found}' "$work/table" \
+    || fail "step $step: no $1 \"$2\" with value [$3], states [$4], relations [$5]"
+}
+# focused ROLE NAME: that object, and no other, reports the focus.
+focused() {
+  local all
+  all=$(awk -F' \\| ' 'NR > 1 && $5 ~ /(^|,)focused(,|$)/ {print $2 " \"" $3 "\""}' "$work/table")
+  [[ $all == "$1 \"$2\"" ]] || fail "step $step: focused [$all], expected [$1 \"$2\"]"
+}
+# in_order NAME...: these objects come in this order in the tree.
+in_order() {
+  local names
+  names=$(awk -F' \\| ' 'NR > 1 {print $3}' "$work/table" | grep -Fx -f <(printf '%s\n' "$@"))
+  [[ $names == "$(printf '%s\n' "$@")" ]] || fail "step $step: read in the order [$names]"
+}
+
+table "the main window at start"
+row frame "Конвертация текстовых файлов в ANSI " "" "" ""
+row "combo box" "Тип файлов" "Файлы отчетов (*.prn)" "" ""
+row "list item" "Файлы отчетов (*.prn)" "" selected ""
+row "list item" "Текстовые файлы (*.*)" "" "" ""
+row "progress bar" "Ход выполнения" 0 "" "labelled by Ход выполнения процесса конвертации:"
+row label "Ход выполнения процесса конвертации:" "" "" "label for Ход выполнения"
+row "list item" "REPORT.PRN" "" "" ""
+row "check box" 'Не выводить более 1 "пробела"' "" checked ""
+focused "push button" "Выход"
+# The drive selector shows the drive of the folder, and its list has it selected.
+drive=$(awk -F' \\| ' '$2 == "combo box" && $3 == "Диск" {print $4}' "$work/table")
+[[ -n $drive ]] || fail "the drive selector has no value"
+row "list item" "$drive" "" selected ""
+# The folder list highlights the current folder, which is not focused.
+row "list item" reports "" selected ""
+
+xdotool key Tab Tab Tab Tab
+table "Tab into the file list"
+row "list item" "REPORT.PRN" "" "" ""
+focused list "Файлы"
+
+xdotool key Down
+table "Down in the file list"
+focused "list item" "REPORT.PRN"
+row "list item" "REPORT.PRN" "" focused,selected ""
+
+rm "$work/reports/REPORT.PRN"
+xdotool key Tab space
+box=$(timeout 30 xdotool search --sync --onlyvisible --name '^Конвертация ASCII в ANSI$' | head -n1)
+[[ -n $box ]] || fail "the error box did not appear: $(cat "$work/app.log")"
+table "the error box for a file that has gone"
+row dialog "Конвертация ASCII в ANSI" "" "" ""
+row label "File not found." "" "" ""
+focused "push button" "OK"
+xdotool key Return
+
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --name '^Конвертация ASCII в ANSI$' >/dev/null || break
+  sleep 0.1
+done
+xdotool windowfocus --sync "$main" key Tab Tab space
+dialog=$(timeout 30 xdotool search --sync --onlyvisible --name '^О программе$' | head -n1)
+[[ -n $dialog ]] || fail "the About dialog did not appear: $(cat "$work/app.log")"
+table "the About dialog"
+row dialog "О программе" "" "" ""
+focused "push button" "OK"
+in_order "Кирилон" "Версия 1.0  от 17 февраля 1999 г." "Перекодирует текстовые" "файлы и отчёты DOS" \
+         "(кодовая страница 866)" "в кодировку Windows 1251." "Значок программы" \
+         "Отчёт DOS (866), перекодированный в Windows (1251)" "OK"
+# Nothing unnamed stands between the texts: the frame around the picture says nothing.
+awk -F' \\| ' 'NR > 1 && $2 == "filler" && $1 ~ /^ {10}/' "$work/table" | grep -q . \
+  && fail "an unnamed object inside the About dialog's panel"
+
+xdotool key Return
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --name '^О программе$' >/dev/null || break
+  sleep 0.1
+done
+xdotool windowfocus --sync "$main" key Tab Return
+wait_for_exit
+echo "frame, dialogs, selectors, one focus, the bar's label and the About texts as a reader hears them; exit code 0"
