@@ -5,6 +5,9 @@
 //    with its default jobs and with one, beside find running iconv -c (lossy,
 //    for scale) and the tr pipeline that gives the same bytes, once per file.
 // The single file takes 11 rounds: a run is short, and the machine is shared.
+// KIRILON_BENCH_OTHER_CONVERT names another build of the command (the one
+// before a change), timed beside this one on both, so that a change's cost
+// is a ratio measured in one run.
 // Usage: kirilon_bench_cli [folder] [MiB]
 
 #include "bench_folder.h"
@@ -69,6 +72,13 @@ std::string ContentOf(const std::string &path)
 // The 66 letters from code page 866 to 1251 for tr, then tr -s for the runs of spaces.
 const std::string TrLetters = R"(tr '\200-\257\340-\361' '\300-\377\250\270')";
 
+// Another build of the command to time beside this one, if one is named.
+std::string OtherProgram()
+{
+    const char *other = std::getenv("KIRILON_BENCH_OTHER_CONVERT");
+    return other == nullptr ? std::string() : std::string(other);
+}
+
 void CompareOneFile(const std::string &program, const std::string &folder, double mebibytes)
 {
     const std::string source = folder + "/kirilon_bench_cli_report.prn";
@@ -82,6 +92,9 @@ void CompareOneFile(const std::string &program, const std::string &folder, doubl
         {"kirilon-convert - < FILE > OUT (process)",
          [&] { Shell(Quoted(program) + " - < " + Quoted(source) + " > " + Quoted(output)); }, {}},
     };
+    const std::string other = OtherProgram();
+    if (!other.empty())
+        contestants.push_back({"other build -q FILE (process)", [&] { Spawn({other, "-q", source}); }, {}});
     // Each run starts on a quiet disk: the write-back a run's close started
     // would otherwise slow down whichever contestant comes next.
     RunInterleaved(contestants, 11, [&] {
@@ -142,6 +155,11 @@ void CompareArchive(const std::string &program, const std::string &folder)
         {"find -exec tr | tr -s (per file)",
          [&] { Shell("LC_ALL=C " + perFile + TrLetters + " < \"$f\" | tr -s \" \" > \"$f.out\"; done' sh {} +"); }, {}},
     };
+    const std::string other = OtherProgram();
+    if (!other.empty()) {
+        contestants.push_back({"other build -r (default jobs)", [&] { Spawn({other, "-q", "-r", archive}); }, {}});
+        contestants.push_back({"other build -r -j 1", [&] { Spawn({other, "-q", "-j", "1", "-r", archive}); }, {}});
+    }
     RunInterleaved(contestants, 5, [&] {
         RemoveOutputs(archive);
         ::sync();

@@ -31,7 +31,9 @@ bool IsTerminal(StandardStream stream) noexcept;
 // gets it as UTF-16 through the console's own text output, so that every
 // letter reads right whatever the console's code page; a file, a pipe or a
 // Linux terminal gets the bytes.
-void WriteText(std::FILE *stream, std::string_view text);
+// False when not all of it could be written (errno tells why, for a file or
+// a pipe).
+bool WriteText(std::FILE *stream, std::string_view text);
 
 // The width of the terminal on standard error in columns, 0 when unknown.
 int TerminalColumns() noexcept;
@@ -44,5 +46,9 @@ void KeepRunningOnClosedPipe() noexcept;
 // at the end of the input; a write writes every byte or raises.
 std::size_t ReadStandardInput(std::span<std::uint8_t> buffer);
 void WriteStandardOutput(std::span<const std::uint8_t> data);
+
+// The failure's text for a write of the C library to standard output that
+// failed with `error` (an errno): "Disk full" for a full disk, as a file's.
+std::string StandardOutputFailureText(int error);
 
 } // namespace kirilon::cli

@@ -1,29 +1,54 @@
 #include "console_lines.h"
 
 #include "console.h"
+#include "text/terminal_text.h"
+
+#include <cerrno>
 
 namespace kirilon::cli {
+
+ConsoleLines::ConsoleLines()
+    : outputIsTerminal_(IsTerminal(StandardStream::Output)), errorIsTerminal_(IsTerminal(StandardStream::Error))
+{
+}
 
 void ConsoleLines::PrintLine(std::FILE *stream, std::string_view line)
 {
     const std::lock_guard lock(mutex_);
     if (progress_.empty()) {
-        WriteText(stream, line);
-        WriteText(stream, "\n");
+        Write(stream, line);
         return;
     }
     Erase();
-    WriteText(stream, line);
-    WriteText(stream, "\n");
-    std::fflush(stream);
+    Write(stream, line);
+    Flush(stream);
     Draw();
+}
+
+void ConsoleLines::Write(std::FILE *stream, std::string_view line)
+{
+    const bool terminal = stream == stdout ? outputIsTerminal_ : errorIsTerminal_;
+    const std::string shown = terminal ? EscapedForTerminal(line) : std::string(line);
+    errno = 0;
+    const bool written = WriteText(stream, shown) && WriteText(stream, "\n");
+    if (!written && stream == stdout && !outputFailure_)
+        outputFailure_ = errno != 0 ? errno : EIO;
+}
+
+void ConsoleLines::Flush(std::FILE *stream)
+{
+    errno = 0;
+    if (std::fflush(stream) != 0 && stream == stdout && !outputFailure_)
+        outputFailure_ = errno != 0 ? errno : EIO;
 }
 
 void ConsoleLines::ShowProgress(std::string_view text)
 {
     const std::lock_guard lock(mutex_);
+    if (progressEnded_)
+        return;
     // Lines waiting in standard output's buffer go first, above the progress line.
-    std::fflush(stdout);
+    Flush(stdout);
     progress_ = text;
     Draw();
 }
@@ -33,6 +58,23 @@ void ConsoleLines::ClearProgress()
     const std::lock_guard lock(mutex_);
     Erase();
     progress_.clear();
+}
+
+void ConsoleLines::EndProgress()
+{
+    const std::lock_guard lock(mutex_);
+    Erase();
+    progress_.clear();
+    progressEnded_ = true;
+}
+
+std::optional<int> ConsoleLines::FinishStandardOutput()
+{
+    const std::lock_guard lock(mutex_);
+    Flush(stdout);
+    if (std::ferror(stdout) && !outputFailure_)
+        outputFailure_ = EIO;
+    return outputFailure_;
 }
 
 void ConsoleLines::Erase()

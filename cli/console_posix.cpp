@@ -38,9 +38,9 @@ bool IsTerminal(StandardStream stream) noexcept
     return ::isatty(DescriptorOf(stream)) == 1;
 }
 
-void WriteText(std::FILE *stream, std::string_view text)
+bool WriteText(std::FILE *stream, std::string_view text)
 {
-    std::fwrite(text.data(), 1, text.size(), stream);
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
 }
 
 int TerminalColumns() noexcept
@@ -79,6 +79,11 @@ void WriteStandardOutput(std::span<const std::uint8_t> data)
             throw EInOutError(101);
         data = data.subspan(static_cast<std::size_t>(count));
     }
+}
+
+std::string StandardOutputFailureText(int error)
+{
+    return InOutErrorFromWriteErrno(error, StreamPath).what();
 }
 
 } // namespace kirilon::cli

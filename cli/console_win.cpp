@@ -5,6 +5,7 @@
 #include "io/wide_path_win.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <fcntl.h>
@@ -88,13 +89,11 @@ bool IsTerminal(StandardStream stream) noexcept
     return ::GetConsoleMode(HandleOf(stream), &mode) != 0;
 }
 
-void WriteText(std::FILE *stream, std::string_view text)
+bool WriteText(std::FILE *stream, std::string_view text)
 {
     const HANDLE console = ConsoleOf(stream);
-    if (console == nullptr) {
-        std::fwrite(text.data(), 1, text.size(), stream);
-        return;
-    }
+    if (console == nullptr)
+        return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
     // Whatever the C runtime still holds for the stream goes first.
     std::fflush(stream);
     const std::wstring wide = ConsoleText(text);
@@ -102,9 +101,10 @@ void WriteText(std::FILE *stream, std::string_view text)
         DWORD count = 0;
         const auto wanted = static_cast<DWORD>(std::min(wide.size() - done, LargestConsoleWrite));
         if (!::WriteConsoleW(console, wide.data() + done, wanted, &count, nullptr) || count == 0)
-            return; // as fwrite to a closed console: the text is lost, the run goes on
+            return false;
         done += count;
     }
+    return true;
 }
 
 int TerminalColumns() noexcept
@@ -142,6 +142,13 @@ void WriteStandardOutput(std::span<const std::uint8_t> data)
             throw EInOutError(101);
         data = data.subspan(count);
     }
+}
+
+// The C runtime's errno, not a Windows error code.
+std::string StandardOutputFailureText(int error)
+{
+    constexpr int DiskFull = 101;
+    return EInOutError::MessageFor(error == ENOSPC ? DiskFull : error);
 }
 
 } // namespace kirilon::cli

@@ -3,11 +3,14 @@
 #include "console.h"
 #include "exit_status.h"
 #include "kirilon_version.h"
+#include "text/name_mask.h"
+#include "text/terminal_text.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 namespace kirilon::cli {
@@ -27,6 +30,9 @@ unsigned ProcessorCount()
 
 void DeclareOptions(CLI::App &app, ConvertOptions &options)
 {
+    // Unknown options are left over rather than refused by CLI11, whose
+    // complaint about a missing PATH would otherwise hide them.
+    app.allow_extras();
     app.add_option("PATH", options.paths,
                    "A file to convert, a folder to walk (with -r), or - alone to convert standard input to "
                    "standard output")
@@ -50,12 +56,31 @@ void DeclareOptions(CLI::App &app, ConvertOptions &options)
                "converted), 2 for a usage error (nothing is converted).");
 }
 
+std::string UnknownOption(const std::string &option)
+{
+    return "unknown option: " + option;
+}
+
+// What the command line gets wrong that CLI11 lets pass: an unknown option
+// (named, so that a typing error shows), a mask without a pattern.
+std::optional<std::string> CommandLineFault(const CLI::App &app, const ConvertOptions &options)
+{
+    const std::vector<std::string> unknown = app.remaining();
+    if (!unknown.empty())
+        return UnknownOption(unknown.front());
+    if (NameMask(options.mask).IsEmpty())
+        return "--mask: no file-name pattern in '" + options.mask + "'";
+    return std::nullopt;
+}
+
 } // namespace
 
 void ReportUsageError(const std::string &message)
 {
+    // The message may hold a path or a mask as given: escaped for a terminal.
+    const std::string shown = IsTerminal(StandardStream::Error) ? EscapedForTerminal(message) : message;
     const std::string program = ProgramName;
-    WriteText(stderr, program + ": " + message + "\nUsage: " + program + " [OPTIONS] PATH...\nTry '" + program
+    WriteText(stderr, program + ": " + shown + "\nUsage: " + program + " [OPTIONS] PATH...\nTry '" + program
                           + " --help' for more information.\n");
 }
 
@@ -76,7 +101,14 @@ ParsedCommandLine ParseCommandLine(int argc, const char *const *argv)
         parsed.exitStatus = app.exit(answer);
         return parsed;
     } catch (const CLI::ParseError &failure) {
-        ReportUsageError(failure.what());
+        // An unknown option is named before a missing PATH is complained of.
+        const auto unknown = app.remaining();
+        ReportUsageError(unknown.empty() ? failure.what() : UnknownOption(unknown.front()));
+        parsed.exitStatus = ExitStatus::UsageError;
+        return parsed;
+    }
+    if (const std::optional<std::string> fault = CommandLineFault(app, parsed.options)) {
+        ReportUsageError(*fault);
         parsed.exitStatus = ExitStatus::UsageError;
         return parsed;
     }

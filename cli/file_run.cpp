@@ -1,23 +1,32 @@
 #include "file_run.h"
 
+#include "console.h"
 #include "console_lines.h"
 #include "conversion/convert_file.h"
 #include "exit_status.h"
 #include "file_walk.h"
 #include "filter_mode.h"
-#include "text/full_stop.h"
+#include "handle_shortage.h"
+#include "interruption.h"
+#include "io/temporary_files.h"
 #include "job_queue.h"
-#include "text/output_name.h"
-#include "console.h"
 #include "progress_line.h"
-#include "run_summary.h"
+#include "run_report.h"
+#include "text/full_stop.h"
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <optional>
+#include <system_error>
 
 namespace kirilon::cli {
 
 namespace {
+
+// How long an interruption waits for the jobs under way to stop: each stops
+// at its next block, unless a disk keeps it waiting.
+constexpr std::chrono::seconds InterruptionPatience {2};
 
 // Adds each block's bytes to the progress counts: one relaxed addition per
 // block, so the run keeps its speed.
@@ -35,7 +44,10 @@ private:
     std::atomic<std::int64_t> &bytesDone_;
 };
 
-JobOutcome RunJob(const FileJob &job, bool collapseSpaces, ProgressCounts &counts)
+// Each copy is written whole into a hidden file beside its output and takes
+// the output's name only when complete: an interrupted or failed run never
+// leaves a truncated copy under the name of a finished one.
+JobOutcome RunJob(const FileJob &job, bool collapseSpaces, ProgressCounts &counts, HandleShortage &shortage)
 {
     switch (job.kind) {
     case FileJob::Kind::Skip: return {JobOutcome::Kind::Skipped, {}};
@@ -44,10 +56,22 @@ JobOutcome RunJob(const FileJob &job, bool collapseSpaces, ProgressCounts &count
     }
     try {
         BytesCounter counter(counts.bytesDone);
-        ConvertFile(job.path, collapseSpaces, counter);
+        shortage.Run([&] { ConvertFile(job.path, collapseSpaces, counter, OutputMode::Whole); });
         return {JobOutcome::Kind::Converted, {}};
     } catch (const EInOutError &failure) {
         return {JobOutcome::Kind::Failed, failure.what()};
+    }
+}
+
+// Every failure as the job's outcome, so that the report always hears of it.
+JobOutcome RunJobCatching(const FileJob &job, bool collapseSpaces, ProgressCounts &counts, HandleShortage &shortage)
+{
+    try {
+        return RunJob(job, collapseSpaces, counts, shortage);
+    } catch (const std::exception &failure) {
+        return {JobOutcome::Kind::Failed, failure.what()};
+    } catch (...) {
+        return {JobOutcome::Kind::Failed, "Unknown failure"};
     }
 }
 
@@ -60,6 +84,27 @@ std::string FailureLine(const std::string &path, const std::string &failure)
 bool ShowsProgress(const ConvertOptions &options)
 {
     return !options.quiet && IsTerminal(StandardStream::Error);
+}
+
+// The progress line, or none when no thread can be started to draw it.
+void StartProgress(std::optional<ProgressLine> &progress, ConsoleLines &console, const ProgressCounts &counts)
+{
+    try {
+        progress.emplace(console, counts);
+    } catch (const std::system_error &) {
+        console.ClearProgress();
+    }
+}
+
+// The report lines that standard output could not take: the run's own
+// failure, after the files' (whose copies are written all the same).
+int StatusAfterStandardOutput(ConsoleLines &console, int status)
+{
+    const std::optional<int> failure = console.FinishStandardOutput();
+    if (!failure)
+        return status;
+    console.PrintLine(stderr, "kirilon-convert: " + FailureLine("standard output", StandardOutputFailureText(*failure)));
+    return ExitStatus::SomeFailed;
 }
 
 } // namespace
@@ -80,31 +125,40 @@ int ConvertFiles(const ConvertOptions &options)
     for (const FileJob &job : jobs)
         counts.bytesTotal += job.size;
     ConsoleLines console;
-    RunSummary summary;
+    RunReport report(console, options.quiet);
+    // First of all threads, so that the signals reach the watcher alone.
+    const InterruptionWatch watch([&](int exitStatus) {
+        TemporaryFiles::AbandonAll();
+        console.EndProgress();
+        report.PrintInterrupted(InterruptionPatience);
+        console.FinishStandardOutput();
+        std::fflush(stderr);
+        EndProcess(exitStatus);
+    });
+    HandleShortage shortage;
     {
         std::optional<ProgressLine> progress;
         if (ShowsProgress(options))
-            progress.emplace(console, counts);
+            StartProgress(progress, console, counts);
         const bool collapseSpaces = !options.keepSpaces;
         RunJobs(
             jobs.size(), options.jobs,
             [&](std::size_t index) {
-                JobOutcome outcome = RunJob(jobs[index], collapseSpaces, counts);
+                if (!report.Begin())
+                    return JobOutcome {JobOutcome::Kind::Skipped, {}};
+                JobOutcome outcome = RunJobCatching(jobs[index], collapseSpaces, counts, shortage);
                 counts.filesDone.fetch_add(1, std::memory_order_relaxed);
+                // A job that an interruption stopped has no line.
+                if (outcome.kind == JobOutcome::Kind::Failed && TemporaryFiles::Abandoned())
+                    report.Stopped(index);
+                else
+                    report.Finished(index, jobs[index].path, outcome);
                 return outcome;
             },
-            [&](std::size_t index, const JobOutcome &outcome) {
-                summary.Count(outcome);
-                const std::string &path = jobs[index].path;
-                if (outcome.kind == JobOutcome::Kind::Failed)
-                    console.PrintLine(stderr, FailureLine(path, outcome.failure));
-                else if (outcome.kind == JobOutcome::Kind::Converted && !options.quiet)
-                    console.PrintLine(stdout, path + " -> " + MakeOutputName(path));
-            });
+            [&](std::size_t index, const JobOutcome &outcome) { report.Print(index, jobs[index].path, outcome); });
     }
-    if (!options.quiet)
-        console.PrintLine(stdout, summary.Text());
-    return summary.Status();
+    const int status = report.PrintSummary();
+    return StatusAfterStandardOutput(console, status);
 }
 
 int ConvertFilter(const ConvertOptions &options)
@@ -114,7 +168,7 @@ int ConvertFilter(const ConvertOptions &options)
     try {
         std::optional<ProgressLine> progress;
         if (ShowsProgress(options))
-            progress.emplace(console, counts);
+            StartProgress(progress, console, counts);
         ConvertStandardInput(!options.keepSpaces, counts);
     } catch (const EStreamError &failure) {
         console.PrintLine(stderr, FailureLine(failure.Stream(), failure.what()));

@@ -1,5 +1,6 @@
 #include "file_walk.h"
 
+#include "io/file_identity.h"
 #include "io/folder_entries.h"
 #include "io/in_out_error.h"
 #include "text/name_mask.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <unordered_set>
 
@@ -84,19 +86,71 @@ std::filesystem::path::string_type SamePathKey(const std::string &path)
     return FileSystemPath(path).lexically_normal().native();
 }
 
+// Where a name stands: its folder, however that is reached (through a link
+// to it, or by another spelling), and the name in it. Two paths to one place
+// are one file, and their outputs one output, which two runs at once would
+// both write.
+struct Place {
+    FileIdentity folder;
+    std::string name;
+    bool operator==(const Place &) const = default;
+};
+
+struct PlaceHash {
+    std::size_t operator()(const Place &place) const noexcept
+    {
+        return std::hash<FileIdentity>()(place.folder) ^ std::hash<std::string>()(place.name);
+    }
+};
+
+std::optional<Place> PlaceOf(const std::string &path)
+{
+    const auto separator = path.find_last_of(PathSeparators());
+    const std::string folder = separator == std::string::npos ? "." : path.substr(0, separator + 1);
+    const auto identity = IdentityOf(folder);
+    if (!identity)
+        return std::nullopt;
+    return Place {*identity, separator == std::string::npos ? path : path.substr(separator + 1)};
+}
+
+class Places {
+public:
+    // False when `path`'s place is in already; adds it otherwise.
+    bool Add(const std::string &path)
+    {
+        const auto place = PlaceOf(path);
+        return !place || places_.insert(*place).second;
+    }
+
+    bool Contains(const std::string &path) const
+    {
+        const auto place = PlaceOf(path);
+        return place && places_.contains(*place);
+    }
+
+private:
+    std::unordered_set<Place, PlaceHash> places_;
+};
+
 void SkipOutputsAndRepeats(std::vector<FileJob> &jobs)
 {
     std::unordered_set<std::filesystem::path::string_type> outputs;
+    Places outputPlaces;
     for (const FileJob &job : jobs) {
-        if (job.kind == FileJob::Kind::Convert)
-            outputs.insert(SamePathKey(MakeOutputName(job.path)));
+        if (job.kind == FileJob::Kind::Convert) {
+            const std::string output = MakeOutputName(job.path);
+            outputs.insert(SamePathKey(output));
+            outputPlaces.Add(output);
+        }
     }
     std::unordered_set<std::filesystem::path::string_type> sources;
+    Places sourcePlaces;
     for (FileJob &job : jobs) {
         if (job.kind != FileJob::Kind::Convert)
             continue;
         const auto key = SamePathKey(job.path);
-        if (outputs.contains(key) || !sources.insert(key).second)
+        if (outputs.contains(key) || !sources.insert(key).second || outputPlaces.Contains(job.path)
+            || !sourcePlaces.Add(job.path))
             job.kind = FileJob::Kind::Skip;
     }
 }

@@ -36,8 +36,10 @@ public:
 // the mask: hidden entries are left out, links are followed to regular files
 // only (a link to a folder is not entered, so the walk cannot loop), and
 // anything else is passed over. A file whose path is the output path of
-// another file of the run, or that was named before, is a Skip, so that no
-// run reads a file another run is writing and a second run makes no A_c_c.
+// another file of the run, or that was named before (by this path or by one
+// that leads to the same name in the same folder, "d/A.PRN" and "l/A.PRN"
+// with "l" a link to "d"), is a Skip, so that no run reads a file another
+// run is writing, no two runs write one output, and a second run makes no A_c_c.
 std::vector<FileJob> CollectJobs(const std::vector<std::string> &paths, const WalkOptions &options);
 
 } // namespace kirilon::cli

@@ -5,7 +5,9 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -53,6 +55,21 @@ private:
     std::vector<std::optional<JobOutcome>> slots_;
 };
 
+// As many workers as can start, up to `count`: a process short of threads
+// (a limit on processes, no room for another stack) runs with fewer.
+std::vector<std::jthread> StartWorkers(std::size_t count, const std::function<void()> &worker)
+{
+    std::vector<std::jthread> workers;
+    try {
+        workers.reserve(count);
+        while (workers.size() < count)
+            workers.emplace_back(worker);
+    } catch (const std::system_error &) {
+    } catch (const std::bad_alloc &) {
+    }
+    return workers;
+}
+
 } // namespace
 
 void RunJobs(std::size_t count, unsigned threads, const std::function<JobOutcome(std::size_t)> &work,
@@ -65,10 +82,13 @@ void RunJobs(std::size_t count, unsigned threads, const std::function<JobOutcome
             outcomes.Put(index, OutcomeOf(work, index));
     };
     const std::size_t workerCount = std::min<std::size_t>(std::max(threads, 1u), count);
-    std::vector<std::jthread> workers;
-    workers.reserve(workerCount);
-    for (std::size_t started = 0; started < workerCount; ++started)
-        workers.emplace_back(worker);
+    std::vector<std::jthread> workers = StartWorkers(workerCount, worker);
+    if (workers.empty()) {
+        // Not one thread could start: the calling thread does the work itself.
+        for (std::size_t index = 0; index < count; ++index)
+            inOrder(index, OutcomeOf(work, index));
+        return;
+    }
     for (std::size_t index = 0; index < count; ++index)
         inOrder(index, outcomes.Take(index));
 }

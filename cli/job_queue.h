@@ -13,7 +13,8 @@ struct JobOutcome {
     std::string failure;   // the failure's text, for Failed
 };
 
-// Runs work(0) ... work(count - 1) on up to `threads` threads, each index
+// Runs work(0) ... work(count - 1) on up to `threads` threads (as many as
+// can start; the calling thread alone when none can), each index
 // once, taken in order, and passes each outcome to inOrder on the calling
 // thread in index order: an outcome waits until every one before it has been
 // passed on, whatever order the jobs finish in. A job that throws has Failed

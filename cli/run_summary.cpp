@@ -19,6 +19,11 @@ std::string RunSummary::Text() const
            std::to_string(skipped_) + " skipped";
 }
 
+std::string RunSummary::InterruptedText() const
+{
+    return "interrupted: " + std::to_string(converted_) + " converted, " + std::to_string(failed_) + " failed";
+}
+
 int RunSummary::Status() const
 {
     return failed_ == 0 ? ExitStatus::AllConverted : ExitStatus::SomeFailed;

@@ -15,6 +15,9 @@ public:
     // "12 converted, 1 failed, 2 skipped"
     std::string Text() const;
 
+    // "interrupted: 3 converted, 0 failed"
+    std::string InterruptedText() const;
+
     // 0 when nothing failed, 1 when anything did.
     int Status() const;
 

@@ -15,11 +15,14 @@ namespace {
 // which is what the run does to itself here; the text says why.
 constexpr int OverwritesSourceCode = 5;
 
+EInOutError OverwritesSource()
+{
+    return EInOutError(OverwritesSourceCode, "Output file would overwrite the source");
+}
+
 PlatformFile OpenEmptyOutput(const std::string &outputPath, const PlatformFile &source)
 {
-    const auto overwritesSource = [] {
-        return EInOutError(OverwritesSourceCode, "Output file would overwrite the source");
-    };
+    const auto overwritesSource = OverwritesSource;
     // Checked before the output is opened, so that a read-only source is not
     // reported as "access denied", and again on the open file, which is the
     // one that matters if the name changed in between. Only then is it emptied.
@@ -35,13 +38,33 @@ PlatformFile OpenEmptyOutput(const std::string &outputPath, const PlatformFile &
     return output;
 }
 
+// The hidden file that becomes the output once complete. Replacing a name
+// that leads back to the source would not harm the source, but the user
+// meant the output to be a copy beside it: refused as in place.
+PlatformFile OpenReplacement(const std::string &outputPath, const PlatformFile &source,
+                             std::optional<TemporaryOutput> &replacement)
+{
+    if (source.IsReachedThrough(outputPath))
+        throw OverwritesSource();
+    replacement.emplace(outputPath);
+    return replacement->TakeFile();
+}
+
+PlatformFile OpenOutputFor(OutputMode mode, const std::string &outputPath, const PlatformFile &source,
+                           std::optional<TemporaryOutput> &replacement)
+{
+    if (mode == OutputMode::Whole)
+        return OpenReplacement(outputPath, source, replacement);
+    return OpenEmptyOutput(outputPath, source);
+}
+
 } // namespace
 
-ConversionRun::ConversionRun(const std::string &sourcePath, bool collapseSpaces)
+ConversionRun::ConversionRun(const std::string &sourcePath, bool collapseSpaces, OutputMode mode)
     : source_(PlatformFile::OpenSource(sourcePath)),
       lengths_(collapseSpaces),
       reader_(source_, ConversionBlockSize, collapseSpaces),
-      output_(OpenEmptyOutput(MakeOutputName(sourcePath), source_)),
+      output_(OpenOutputFor(mode, MakeOutputName(sourcePath), source_, replacement_)),
       total_(source_.Size())
 {
 }
@@ -74,6 +97,8 @@ const ConvertingReader::Block &ConversionRun::TakeBlock()
 
 bool ConversionRun::CopyNextBlock()
 {
+    if (replacement_)
+        replacement_->ThrowIfAbandoned();
     outputBefore_ += static_cast<std::int64_t>(outputBlock_.size());
     outputBlock_ = {};
     bytesToAdvance_ = 0;
@@ -127,6 +152,8 @@ void ConversionRun::Complete()
         // Closing a file that was only read loses nothing.
     }
     output_.Close();
+    if (replacement_)
+        replacement_->Commit();
 }
 
 } // namespace kirilon

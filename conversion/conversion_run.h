@@ -4,6 +4,7 @@
 #include "converting_reader.h"
 #include "io/in_out_error.h"
 #include "io/platform_file.h"
+#include "io/temporary_output.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,13 @@ namespace kirilon {
 // enough that a block and its converted copy stay in a processor's
 // second-level cache between the read and the conversion.
 inline constexpr std::size_t ConversionBlockSize = 512 * 1024;
+
+// How a run writes its output. In place (the window): the output is emptied
+// and each byte belongs to it from the moment it is written, so a failure
+// leaves the bytes written before it. Whole (the command): the copy goes to a
+// hidden file beside the output, which takes the output's name only when the
+// run has completed; until then an existing output stays as it was.
+enum class OutputMode { InPlace, Whole };
 
 // The files, buffers and space state of one ConvertFile run. The receiver's
 // calls stay in the ConvertFile template, so that a final receiver's Advance
@@ -34,7 +42,7 @@ public:
     // and opens the output, unless that name reaches the source itself, and
     // empties it when it holds bytes. Reads the size. A failure to allocate
     // leaves the output as it was.
-    ConversionRun(const std::string &sourcePath, bool collapseSpaces);
+    ConversionRun(const std::string &sourcePath, bool collapseSpaces, OutputMode mode = OutputMode::InPlace);
 
     std::int64_t Total() const noexcept { return total_; }
 
@@ -57,7 +65,7 @@ public:
 
     // Stops the reader and closes both files. A failure to close the output is
     // reported, since its data may not have reached the disk; the source was
-    // only read.
+    // only read. A whole output then takes its name.
     void Complete();
 
 private:
@@ -68,6 +76,7 @@ private:
     PlatformFile source_;
     BlockConverter lengths_;                // asked only how source and output bytes match
     ConvertingReader reader_;
+    std::optional<TemporaryOutput> replacement_; // for a whole output: removed unless completed
     PlatformFile output_;
     std::span<const std::uint8_t> sourceBlock_;
     std::span<const std::uint8_t> outputBlock_;

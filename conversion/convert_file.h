@@ -27,10 +27,13 @@ concept AdvancesInSteps = requires(Receiver &receiver, std::size_t count) {
 
 // The same run, calling Advance on the receiver's own type, so that a final
 // receiver's inline Advance costs next to nothing per byte.
+// `mode` says how the output is written: in place, as the window writes it,
+// or whole, as the command does (see OutputMode).
 template <std::derived_from<ConvertProgress> Receiver>
-void ConvertFile(const std::string &sourcePath, bool collapseSpaces, Receiver &progress)
+void ConvertFile(const std::string &sourcePath, bool collapseSpaces, Receiver &progress,
+                 OutputMode mode = OutputMode::InPlace)
 {
-    ConversionRun run(sourcePath, collapseSpaces);
+    ConversionRun run(sourcePath, collapseSpaces, mode);
     progress.Start(run.Total());
     while (run.CopyNextBlock()) {
         // Each byte of the block is written (or dropped) before its Advance.

@@ -8,14 +8,13 @@ namespace kirilon {
 
 namespace {
 
-std::jthread StartThread(auto &&function)
+// No thread when none can start: the caller's thread then reads itself.
+std::jthread StartThreadIfPossible(auto &&function) noexcept
 {
     try {
         return std::jthread(std::forward<decltype(function)>(function));
     } catch (const std::system_error &) {
-        // No room for another thread's stack (or no thread left): the same
-        // shortage as a failed allocation, and reported as one.
-        throw std::bad_alloc();
+        return {};
     }
 }
 
@@ -52,7 +51,7 @@ ConvertingReader::ConvertingReader(const PlatformFile &source, std::size_t block
         slot.source.reset(new std::uint8_t[blockSize_]);
         slot.output.reset(new std::uint8_t[blockSize_ + BlockConverter::OutputSlack]);
     }
-    thread_ = StartThread([this] { Read(); });
+    thread_ = StartThreadIfPossible([this] { Read(); });
 }
 
 ConvertingReader::~ConvertingReader() { Stop(); }
@@ -88,14 +87,7 @@ void ConvertingReader::Read()
 
         // The slot is free: neither handed out nor waiting to be, so the run
         // does not look at its bytes meanwhile.
-        try {
-            const std::size_t length = source_.ReadAt(block.start, {slot.source.get(), blockSize_});
-            block.source = {slot.source.get(), length};
-            block.lastWasSpaceBefore = converter_.LastWasSpace();
-            block.output = {slot.output.get(), converter_.Convert(block.source, slot.output.get())};
-        } catch (...) {
-            block.failure = std::current_exception();
-        }
+        block = ReadInto(slot, block.start);
 
         lock.lock();
         if (restarts_ != restartsSeen)
@@ -108,8 +100,37 @@ void ConvertingReader::Read()
     }
 }
 
+ConvertingReader::Block ConvertingReader::ReadInto(Slot &slot, std::int64_t start)
+{
+    Block block;
+    block.start = start;
+    try {
+        const std::size_t length = source_.ReadAt(start, {slot.source.get(), blockSize_});
+        block.source = {slot.source.get(), length};
+        block.lastWasSpaceBefore = converter_.LastWasSpace();
+        block.output = {slot.output.get(), converter_.Convert(block.source, slot.output.get())};
+    } catch (...) {
+        block.failure = std::current_exception();
+    }
+    return block;
+}
+
+// One slot is enough: the block handed out before is done with by now.
+const ConvertingReader::Block &ConvertingReader::ReadOnCallersThread()
+{
+    if (restarts_ != restartsSeenHere_) {
+        restartsSeenHere_ = restarts_;
+        converter_.ContinueAfter(restartAfterSpace_);
+    }
+    current_ = ReadInto(ring_[0], offset_);
+    offset_ += static_cast<std::int64_t>(current_.source.size());
+    return current_;
+}
+
 const ConvertingReader::Block &ConvertingReader::Next()
 {
+    if (!thread_.joinable())
+        return ReadOnCallersThread();
     std::unique_lock lock(mutex_);
     if (handedOut_) {
         handedOut_ = false;

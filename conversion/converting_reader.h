@@ -41,7 +41,9 @@ public:
 
     // Allocates the ring, then starts reading `source` from its first byte;
     // `source` must outlive the reader. Fails with std::bad_alloc when there is
-    // no memory for the ring or the thread.
+    // no memory for the ring. When no thread can start (none left to the
+    // process, no room for its stack), each block is read and converted on
+    // the caller's thread in Next instead: slower, with the same results.
     ConvertingReader(const PlatformFile &source, std::size_t blockSize, bool collapseSpaces);
 
     // Stops the reader and waits for it.
@@ -71,6 +73,11 @@ private:
 
     void Read();
     bool HasFreeSlot() const noexcept;
+    // Reads and converts the block at `start` into `slot`'s buffers; a read
+    // failure goes into the block.
+    Block ReadInto(Slot &slot, std::int64_t start);
+    // Next without a reader thread.
+    const Block &ReadOnCallersThread();
 
     const PlatformFile &source_;
     const std::size_t blockSize_;
@@ -88,6 +95,7 @@ private:
     bool restartAfterSpace_ = false;
     bool stopping_ = false;             // Stop has been called: the reader ends
     Block current_;
+    std::uint64_t restartsSeenHere_ = 0;// by ReadOnCallersThread
 
     std::jthread thread_;               // last: it starts once all the rest is in place
 };

@@ -18,12 +18,27 @@ bool FolderOfExists(const std::string &path)
     return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool IsLink(const std::string &path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 // The code an errno stands for at `step`, or nothing for an errno passed on as it is.
 std::optional<int> MappedCode(int error, const std::string &path, FileStep step)
 {
     switch (error) {
     case ENOENT: return FolderOfExists(path) ? 2 : 3;
-    case ENOTDIR: return 3;
+    case ELOOP:
+        // The output is never written through a link at its own name: the
+        // open refuses it with ELOOP, and that is "access denied".
+        if (step == FileStep::OpenOutput && IsLink(path))
+            return 5;
+        return 3;
+    case ENOTDIR:
+    // A name too long for the file system, or a path whose folders go round
+    // in a loop of links, names nothing that can be reached.
+    case ENAMETOOLONG: return 3;
     case EMFILE:
     case ENFILE: return 4;
     case EACCES:

@@ -10,13 +10,15 @@ namespace kirilon {
 enum class FileStep {
     Any,
     OpenSource,   // ENXIO: a socket or a device without a driver, no regular file
-    OpenOutput,   // EISDIR: a folder holds the output's name, "access denied"
+    OpenOutput,   // EISDIR: a folder holds the output's name, "access denied";
+                  // ELOOP: a link at the output's name (opened without following it), the same
     Write,
 };
 
 // Maps a POSIX errno of an operation on `path` onto the code an EInOutError carries.
 // ENOENT is "file not found" (2) when the folder of `path` exists and "path not
-// found" (3) when it does not; ENOTDIR is 3; EMFILE/ENFILE 4; EACCES/EPERM/EROFS 5;
+// found" (3) when it does not; ENOTDIR, ENAMETOOLONG and ELOOP (a loop of links
+// in the folder part) are 3; EMFILE/ENFILE 4; EACCES/EPERM/EROFS 5;
 // a full disk or quota (ENOSPC, EDQUOT) is "disk full" (101) at every step, the
 // creation of a file included. Every other errno is passed on as it is.
 int InOutCodeFromErrno(int error, const std::string &path, FileStep step = FileStep::Any);

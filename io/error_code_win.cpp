@@ -19,7 +19,8 @@ std::optional<int> MappedCode(unsigned long error, bool isWrite)
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
-    case ERROR_DIRECTORY: return 3;
+    case ERROR_DIRECTORY:
+    case ERROR_FILENAME_EXCED_RANGE: return 3;
     case ERROR_TOO_MANY_OPEN_FILES: return 4;
     case ERROR_ACCESS_DENIED: return 5;
     case ERROR_HANDLE_DISK_FULL:

@@ -7,8 +7,8 @@ namespace kirilon {
 // Maps a Windows system error code of a file operation onto the code an
 // EInOutError carries. Windows' own numbers are the codes: 2 (file not
 // found), 3 (path not found), 4 (no handle left) and 5 (access denied) pass
-// as they are. A bad name, a bad path and a name that is no folder (123, 161,
-// 267) are "path not found" (3). Every other number is passed on as it is.
+// as they are. A bad name, a bad path, a name that is no folder and a name
+// too long (123, 161, 267, 206) are "path not found" (3). Every other number is passed on as it is.
 int InOutCodeFromWinError(unsigned long error);
 
 // The same for a failed write, where a full disk or quota (39, 112, 1295) is

@@ -27,7 +27,9 @@ public:
     // first, then empties it with Truncate. Other programs may read and write it.
     // Fails without waiting when `path` is no regular file, and with 5 "File
     // access denied" for an existing file that its owner may not write, whoever
-    // runs the program: a read-only file stops everyone.
+    // runs the program: a read-only file stops everyone. A symbolic link at
+    // `path` (dangling or not; a reparse point that names another file on
+    // Windows) is never followed: 5 "File access denied", nothing written.
     static PlatformFile OpenOutput(const std::string &path);
 
     PlatformFile(PlatformFile &&other) noexcept;
@@ -64,6 +66,8 @@ public:
     void Close();
 
 private:
+    friend class TemporaryOutput; // makes the file it writes before it has its name
+
     // A descriptor on Linux, a HANDLE on Windows; -1 is no file on both.
     using Handle = std::intptr_t;
 

@@ -71,13 +71,16 @@ PlatformFile PlatformFile::OpenSource(const std::string &path)
 
 PlatformFile PlatformFile::OpenOutput(const std::string &path)
 {
-    constexpr int flags = O_RDWR;
+    // A link at the output's name is never followed: whoever may write the
+    // folder could otherwise point it at any file. Links in the folder part
+    // are the user's own and are followed.
+    constexpr int flags = O_RDWR | O_NOFOLLOW;
     bool created = false;
     int handle = OpenWithoutWaiting(path, flags);
     if (handle < 0 && errno == ENOENT) {
         handle = OpenWithoutWaiting(path, flags | O_CREAT | O_EXCL);
         created = handle >= 0;
-        // A link to a missing file, or a file made in between: open what is there.
+        // A file made in between: open what is there (a dangling link fails here).
         if (handle < 0 && errno == EEXIST)
             handle = OpenWithoutWaiting(path, flags | O_CREAT);
     }

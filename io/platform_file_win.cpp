@@ -73,6 +73,20 @@ void ExpectDiskFile(HANDLE handle)
         throw NotARegularFile();
 }
 
+enum class ReparseKind { None, Link, Other };
+
+// Symbolic links and junctions name another file; the other reparse points
+// are the file itself.
+ReparseKind ReparseKindOf(HANDLE handle)
+{
+    FILE_ATTRIBUTE_TAG_INFO tag {};
+    if (!::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag))
+        throw InOutErrorFromLastError();
+    if (!(tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return ReparseKind::None;
+    return IsReparseTagNameSurrogate(tag.ReparseTag) ? ReparseKind::Link : ReparseKind::Other;
+}
+
 // Reads and writes take at most this many bytes in one call (a DWORD count).
 constexpr std::size_t LargestTransfer = 1u << 30;
 
@@ -100,10 +114,19 @@ PlatformFile PlatformFile::OpenSource(const std::string &path)
 PlatformFile PlatformFile::OpenOutput(const std::string &path)
 {
     // A folder under the output's name is "access denied", as on Linux; a
-    // read-only file stops everyone.
-    PlatformFile output(OpenOrThrow(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    OPEN_ALWAYS, 0),
-                        path);
+    // read-only file stops everyone. The name is opened as itself, so that a
+    // symbolic link or a junction there is looked at, never followed: whoever
+    // may write the folder could otherwise point it at any file.
+    constexpr DWORD access = GENERIC_READ | GENERIC_WRITE;
+    constexpr DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    PlatformFile output(OpenOrThrow(path, access, sharing, OPEN_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT), path);
+    if (const ReparseKind kind = ReparseKindOf(HandleOf(output.handle_)); kind == ReparseKind::Link) {
+        throw InOutErrorFromWinError(ERROR_ACCESS_DENIED);
+    } else if (kind == ReparseKind::Other) {
+        // Any other reparse point (a cloud placeholder, a deduplicated file)
+        // is the file itself, reached through its file system filter.
+        output = PlatformFile(OpenOrThrow(path, access, sharing, OPEN_ALWAYS, 0), path);
+    }
     ExpectDiskFile(HandleOf(output.handle_));
     return output;
 }

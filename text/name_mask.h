@@ -18,6 +18,9 @@ public:
 
     bool Matches(std::string_view shownName) const;
 
+    // True for a mask without a single pattern ("", ";"), which matches nothing.
+    bool IsEmpty() const noexcept { return patterns_.empty(); }
+
 private:
     std::vector<std::u32string> patterns_; // case-folded
 };

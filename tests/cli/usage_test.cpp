@@ -42,7 +42,11 @@ INSTANTIATE_TEST_SUITE_P(
     CommandLines, UsageError,
     testing::Values(
         UsageCase{"NoPath", {}, "PATH is required"},
-        UsageCase{"UnknownOption", {"--frobnicate", "a.prn"}, "The following argument was not expected: --frobnicate"},
+        UsageCase{"UnknownOption", {"--frobnicate", "a.prn"}, "unknown option: --frobnicate"},
+        UsageCase{"UnknownOptionAlone", {"--bogus"}, "unknown option: --bogus"},
+        UsageCase{"UnknownShortOption", {"-x.prn"}, "unknown option: -x.prn"},
+        UsageCase{"EmptyMask", {"-r", "--mask", "", "dir"}, "--mask: no file-name pattern in ''"},
+        UsageCase{"MaskOfSeparatorsOnly", {"-r", "--mask", ";", "dir"}, "--mask: no file-name pattern in ';'"},
         UsageCase{"FolderWithoutRecursive", {"a.prn", "dir"}, "dir is a folder; -r converts the files under it"},
         UsageCase{"FilterBesideAFile", {"a.prn", "-"}, "- (standard input) must be the only PATH"},
         UsageCase{"NoJobs", {"-j", "0", "a.prn"}, "--jobs: Value 0 not in range 1 to 256"},

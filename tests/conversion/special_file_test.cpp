@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace kirilon {
 namespace {
@@ -209,6 +211,26 @@ long AddressSpaceKiB()
     return -1;
 }
 
+// Allocates what the heap can give in pieces of 64 KiB, then gives back the
+// last four, which are all that stay free: room for the small allocations of
+// a run, never for a block buffer. Only for a child that ends soon after.
+void TakeFreeMemoryButSmallPieces()
+{
+    constexpr std::size_t Piece = 64 * 1024;
+    std::vector<void *> pieces;
+    pieces.reserve(1 << 16);
+    while (pieces.size() < pieces.capacity()) {
+        void *piece = std::malloc(Piece);
+        if (piece == nullptr)
+            break;
+        pieces.push_back(piece);
+    }
+    for (std::size_t i = 0; i < 4 && !pieces.empty(); ++i) {
+        std::free(pieces.back());
+        pieces.pop_back();
+    }
+}
+
 TEST(AllocationFailure, LeavesTheOlderOutputByteForByte)
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -223,11 +245,13 @@ TEST(AllocationFailure, LeavesTheOlderOutputByteForByte)
 
     const test::ChildOutcome outcome = test::RunInChild(
         [&] {
-            // Room for small allocations, none for a block buffer or a thread's stack.
+            // Room for small allocations, none for a block buffer: the memory the
+            // heap holds free already is taken too, all but a few small pieces.
             const rlim_t limit = static_cast<rlim_t>(AddressSpaceKiB() + 64) * 1024;
             const rlimit tight {limit, limit};
             if (::setrlimit(RLIMIT_AS, &tight) != 0)
                 return OtherFailure;
+            TakeFreeMemoryButSmallPieces();
             test::RecordingReceiver receiver;
             try {
                 ConvertFile(source, true, receiver);

@@ -51,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         WinErrorCase{"InvalidName", 123, 3, "Invalid filename", 3, "Invalid filename"},
         WinErrorCase{"BadPathname", 161, 3, "Invalid filename", 3, "Invalid filename"},
         WinErrorCase{"NotAFolder", 267, 3, "Invalid filename", 3, "Invalid filename"},
+        WinErrorCase{"FilenameTooLong", 206, 3, "Invalid filename", 3, "Invalid filename"},
         // A full disk or quota is "Disk full" on a write, and itself elsewhere.
         WinErrorCase{"HandleDiskFull", 39, 39, "I/O error 39", 101, "Disk full"},
         WinErrorCase{"DiskFull", 112, 112, "I/O error 112", 101, "Disk full"},
@@ -62,7 +63,6 @@ INSTANTIATE_TEST_SUITE_P(
         WinErrorCase{"InvalidHandle", 6, 6, "I/O error 6", 6, "I/O error 6"},
         WinErrorCase{"NumberOfARunsShortRead", 100, 100, "I/O error 100", 100, "I/O error 100"},
         WinErrorCase{"NumberOfARunsShortWrite", 101, 101, "I/O error 101", 101, "I/O error 101"},
-        WinErrorCase{"FilenameTooLong", 206, 206, "I/O error 206", 206, "I/O error 206"},
         WinErrorCase{"DeviceNotReady", 21, 21, "I/O error 21", 21, "I/O error 21"}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 
 namespace kirilon {
@@ -72,6 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
     Errnos, ErrnoMapping,
     testing::Values(ErrnoCase{"MissingFile", ENOENT, true, 2, 2, 2}, ErrnoCase{"MissingFolder", ENOENT, false, 3, 3, 3},
                     ErrnoCase{"NotAFolder", ENOTDIR, true, 3, 3, 3},
+                    // A name longer than the file system takes, a loop of links in the
+                    // folder part (a.prn itself is no link here).
+                    ErrnoCase{"NameTooLong", ENAMETOOLONG, true, 3, 3, 3},
+                    ErrnoCase{"LoopOfLinks", ELOOP, true, 3, 3, 3},
                     ErrnoCase{"ProcessOutOfHandles", EMFILE, true, 4, 4, 4},
                     ErrnoCase{"SystemOutOfHandles", ENFILE, true, 4, 4, 4}, ErrnoCase{"Denied", EACCES, true, 5, 5, 5},
                     ErrnoCase{"NotPermitted", EPERM, true, 5, 5, 5},
@@ -96,6 +101,17 @@ TEST(ErrnoMapping, AnUnmappedErrnoKeepsTheGeneralTextEvenWhereItsNumberHasATextO
     EXPECT_STREQ(InOutErrorFromErrno(EISDIR, "/tmp/a.prn").what(), "I/O error 21");
     EXPECT_STREQ(InOutErrorFromWriteErrno(ENOSPC, "/tmp/a.prn").what(), "Disk full");
     EXPECT_STREQ(InOutErrorFromWriteErrno(EIO, "/tmp/a.prn").what(), "I/O error 5");
+}
+
+// Opened without following a link at its own name, the output fails with
+// ELOOP there: that is the link's refusal, "access denied".
+TEST(ErrnoMapping, ALoopAtALinkNamedAsTheOutputIsAccessDenied)
+{
+    test::TemporaryFolder folder;
+    std::filesystem::create_symlink("elsewhere", folder / "a_c.prn");
+    EXPECT_EQ(InOutCodeFromErrno(ELOOP, folder / "a_c.prn", FileStep::OpenOutput), 5);
+    EXPECT_STREQ(InOutErrorFromErrno(ELOOP, folder / "a_c.prn", FileStep::OpenOutput).what(), "File access denied");
+    EXPECT_EQ(InOutCodeFromErrno(ELOOP, folder / "a_c.prn"), 3);
 }
 
 TEST(ErrnoMapping, TheStepGivesSomeErrnosTheirText)

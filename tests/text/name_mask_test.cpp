@@ -52,3 +52,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace kirilon
+
+namespace kirilon {
+namespace {
+
+// A mask is empty when no pattern is left between its separators.
+TEST(NameMaskPatterns, EmptyOnlyWithoutAPattern)
+{
+    EXPECT_TRUE(NameMask("").IsEmpty());
+    EXPECT_TRUE(NameMask(";").IsEmpty());
+    EXPECT_TRUE(NameMask(";;;").IsEmpty());
+    EXPECT_FALSE(NameMask(";*.prn").IsEmpty());
+    EXPECT_FALSE(NameMask("?").IsEmpty());
+}
+
+} // namespace
+} // namespace kirilon

@@ -2,6 +2,7 @@
 
 #include "error_box.h"
 #include "event_dispatch.h"
+#include "memory_reserve.h"
 #include "taskbar_entry.h"
 
 #include <QApplication>
@@ -68,6 +69,7 @@ void TApplication::Initialize(int &argc, char **argv)
     QGuiApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(ApplicationIcon());
     SetFailureHandler([this](std::exception_ptr failure) { ShowFailure(failure); });
+    TMemoryReserve::Take();
 }
 
 void TApplication::ShowWhenRunning(std::exception_ptr failure)
@@ -116,11 +118,16 @@ void TApplication::Terminate()
 void TApplication::ShowException(const std::exception &failure)
 {
     // The library's name for a failed allocation ("std::bad_alloc") tells a
-    // user nothing.
-    const QString text = dynamic_cast<const std::bad_alloc *>(&failure)
-                             ? QStringLiteral("Out of memory")
-                             : QString::fromUtf8(failure.what());
-    ShowErrorBox(title_, WithFullStop(text));
+    // user nothing. The box is built with the reserve given back, so that it
+    // can be made however little memory is left; the reserve is taken again
+    // once the box has gone.
+    if (dynamic_cast<const std::bad_alloc *>(&failure)) {
+        TMemoryReserve::Release();
+        ShowErrorBox(title_, QStringLiteral("Out of memory."));
+        TMemoryReserve::Take();
+        return;
+    }
+    ShowErrorBox(title_, WithFullStop(QString::fromUtf8(failure.what())));
 }
 
 void TApplication::ShowFailure(std::exception_ptr failure)

@@ -1,6 +1,7 @@
 // The application object: its message loop, its end, and its error box for
 // failures that escape a handler.
 #include "forms/application.h"
+#include "forms/memory_reserve.h"
 #include "controls/button.h"
 #include "forms/error_box.h"
 #include "forms/form_layout.h"
@@ -154,6 +155,21 @@ private slots:
         });
         DispatchEvent([] { throw std::bad_alloc(); });
         QCOMPARE(text, u"Out of memory."_s);
+    }
+
+    // The memory put aside at start-up is given back while the box is built
+    // and shown, and put aside again once it has gone.
+    void theOutOfMemoryBoxIsBuiltWithTheReserveGivenBack()
+    {
+        QVERIFY(TMemoryReserve::Held());
+        bool heldWhileShown = true;
+        AnswerNextMessageBox([&](QMessageBox &box) {
+            heldWhileShown = TMemoryReserve::Held();
+            box.button(QMessageBox::Ok)->click();
+        });
+        DispatchEvent([] { throw std::bad_alloc(); });
+        QVERIFY(!heldWhileShown);
+        QVERIFY(TMemoryReserve::Held());
     }
 
     void errorBoxCaptionIsTheCurrentTitle()

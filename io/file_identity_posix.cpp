@@ -1,0 +1,15 @@
+#include "file_identity.h"
+
+#include <sys/stat.h>
+
+namespace kirilon {
+
+std::optional<FileIdentity> IdentityOf(const std::string &path) noexcept
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+} // namespace kirilon

@@ -1,0 +1,30 @@
+#include "handle_headroom.h"
+
+#include "error_code_posix.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+namespace kirilon {
+
+void CheckHandlesLeft(int count)
+{
+    std::vector<int> opened;
+    int error = 0;
+    while (static_cast<int>(opened.size()) < count) {
+        const int handle = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (handle < 0) {
+            error = errno;
+            break;
+        }
+        opened.push_back(handle);
+    }
+    for (const int handle : opened)
+        ::close(handle);
+    if (error != 0)
+        throw InOutErrorFromErrno(error, "/dev/null");
+}
+
+} // namespace kirilon

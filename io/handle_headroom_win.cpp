@@ -1,0 +1,7 @@
+#include "handle_headroom.h"
+
+namespace kirilon {
+
+void CheckHandlesLeft(int) {}
+
+} // namespace kirilon

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform_file.h"
+
+#include <optional>
+#include <string>
+
+namespace kirilon {
+
+// An output written whole or not at all: a new hidden file in the output's
+// folder that takes the output's name only once the caller has completed it.
+// Until then an existing output stays exactly as it was, and a run that fails
+// or is interrupted leaves nothing behind.
+class TemporaryOutput {
+public:
+    // Looks at what holds the output's name, without following a link there:
+    // a symbolic link (dangling or not) fails with 5 "File access denied", as
+    // does a file that its owner may not write (read-only or immutable: that
+    // stops everyone, root too), and anything that is no regular file fails
+    // with NotARegularFile; none of them is touched. Then creates the
+    // temporary file beside it, exclusively and never through a link, with
+    // the permission bits of the output it will replace (and its owner and
+    // group where the process may set them), or the usual mode under the
+    // umask when there is none yet.
+    explicit TemporaryOutput(const std::string &outputPath);
+
+    // Removes the temporary file unless it has taken the output's name.
+    ~TemporaryOutput();
+    TemporaryOutput(const TemporaryOutput &) = delete;
+    TemporaryOutput &operator=(const TemporaryOutput &) = delete;
+
+    // The temporary file, open for reading and writing; handed out once.
+    PlatformFile TakeFile();
+
+    // Fails once the process is being interrupted (every temporary file is
+    // removed then), so that a run stops at its next block.
+    void ThrowIfAbandoned() const;
+
+    // Gives the temporary file, closed by the caller, the output's name: the
+    // output is replaced in one step. A link planted there meanwhile is
+    // replaced itself, never followed.
+    void Commit();
+
+    const std::string &TemporaryPath() const noexcept { return temporaryPath_; }
+
+    // The hidden name beside `outputPath` for the `attempt`-th try:
+    // "folder/.NAME.kirilon-XXXXXXXX", NAME shortened so that the whole file
+    // name stays within what file systems take.
+    static std::string TemporaryNameFor(const std::string &outputPath, unsigned long long attempt);
+
+private:
+    void Create();
+
+    std::string outputPath_;
+    std::string temporaryPath_;
+    std::optional<PlatformFile> file_;
+    bool committed_ = false;
+};
+
+} // namespace kirilon
