@@ -166,7 +166,7 @@ TEST_P(OnAConsole, UsageErrorsReadRight)
     ASSERT_EQ(console.Run({"--ключ", "Отчёт.prn"}, folder_.Path(), GetParam()), 2);
     const std::vector<std::string> lines = console.Lines();
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), "kirilon-convert: The following argument was not expected: --ключ");
+    EXPECT_EQ(lines.front(), "kirilon-convert: unknown option: --ключ");
 }
 
 // With one stream on a pipe, that stream gets UTF-8 bytes and the other,
