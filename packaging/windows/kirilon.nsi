@@ -212,9 +212,8 @@ FunctionEnd
 
 Section "Uninstall"
   SetShellVarContext all
-  !include "${UNINSTALL_FILES}"
-  Delete "$INSTDIR\uninstall.exe"
-  RMDir "$INSTDIR"
+  ; The entries outside the folder go first, the folder last: once it has
+  ; gone, the uninstaller has done everything.
   Delete "${SHORTCUT}"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 
@@ -228,4 +227,8 @@ Section "Uninstall"
       !insertmacro ANNOUNCE_ENVIRONMENT
     ${EndIf}
   ${EndIf}
+
+  !include "${UNINSTALL_FILES}"
+  Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR"
 SectionEnd
