@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <optional>
 #include <thread>
@@ -28,7 +29,19 @@ unsigned ProcessorCount()
     return std::clamp(count, 1u, MaxJobs);
 }
 
-void DeclareOptions(CLI::App &app, ConvertOptions &options)
+// The spellings --to takes, letter case ignored.
+std::optional<OutputEncoding> EncodingNamed(std::string name)
+{
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (name == "utf-8" || name == "utf8")
+        return OutputEncoding::Utf8;
+    if (name == "cp1251" || name == "1251" || name == "windows-1251" || name == "cp-1251")
+        return OutputEncoding::Cp1251;
+    return std::nullopt;
+}
+
+void DeclareOptions(CLI::App &app, ConvertOptions &options, std::string &encodingName)
 {
     // Unknown options are left over rather than refused by CLI11, whose
     // complaint about a missing PATH would otherwise hide them.
@@ -50,10 +63,20 @@ void DeclareOptions(CLI::App &app, ConvertOptions &options)
         ->type_name("N")
         ->check(CLI::Range(1u, MaxJobs).description(""));
     app.add_flag("-q,--quiet", options.quiet, "Print failures only");
+    app.add_option("--to", encodingName,
+                   "The output's encoding: cp1251 (Windows Cyrillic, the default) or utf-8")
+        ->type_name("ENCODING");
+    app.add_flag("--check", options.check,
+                 "Write nothing: print each file's code page (866, 1251, KOI8-R, UTF-8 or none to go by)");
+    app.add_flag("--force", options.force,
+                 "Convert every file, also one that looks like code page 1251, KOI8-R or UTF-8 already");
     app.set_version_flag("--version", std::string(ProgramName) + " " + KirilonVersion,
                          "Print the version and exit");
-    app.footer("Exit status: 0 when every file was converted, 1 when any failed (the others are still "
-               "converted), 2 for a usage error (nothing is converted).");
+    app.footer("Each file is judged before it is converted: one that looks like code page 1251, KOI8-R or "
+               "UTF-8 is not converted (unless --force) and counted as not in code page 866.\n\n"
+               "Exit status: 0 when every file was converted, 1 when any failed (the others are still "
+               "converted), 2 for a usage error (nothing is converted). A file left as not in code page 866 "
+               "is no failure.");
 }
 
 std::string UnknownOption(const std::string &option)
@@ -88,10 +111,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char *const *argv)
 {
     ParsedCommandLine parsed;
     parsed.options.jobs = ProcessorCount();
-    CLI::App app("Converts DOS Cyrillic (code page 866) text files to Windows Cyrillic (code page 1251). "
+    CLI::App app("Converts DOS Cyrillic (code page 866) text files to Windows Cyrillic (code page 1251) or UTF-8. "
                  "Each FILE gets a converted copy beside it, FILE_c.EXT.",
                  ProgramName);
-    DeclareOptions(app, parsed.options);
+    std::string encodingName;
+    DeclareOptions(app, parsed.options, encodingName);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp &answer) {
@@ -111,6 +135,15 @@ ParsedCommandLine ParseCommandLine(int argc, const char *const *argv)
         ReportUsageError(*fault);
         parsed.exitStatus = ExitStatus::UsageError;
         return parsed;
+    }
+    if (app.count("--to") > 0) {
+        const std::optional<OutputEncoding> encoding = EncodingNamed(encodingName);
+        if (!encoding) {
+            ReportUsageError("--to: unknown encoding " + encodingName + "; cp1251 or utf-8");
+            parsed.exitStatus = ExitStatus::UsageError;
+            return parsed;
+        }
+        parsed.options.encoding = *encoding;
     }
     const auto &paths = parsed.options.paths;
     if (paths.size() > 1 && std::find(paths.begin(), paths.end(), "-") != paths.end()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "conversion/output_encoding.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +16,9 @@ struct ConvertOptions {
     bool keepSpaces = false;
     unsigned jobs = 1;
     bool quiet = false;
+    bool check = false;   // print each file's code page verdict, write nothing
+    bool force = false;   // convert whatever the verdict
+    OutputEncoding encoding = OutputEncoding::Cp1251;
 
     bool IsFilter() const { return paths.size() == 1 && paths.front() == "-"; }
 };

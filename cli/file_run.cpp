@@ -3,6 +3,7 @@
 #include "console.h"
 #include "console_lines.h"
 #include "conversion/convert_file.h"
+#include "conversion/file_code_page.h"
 #include "exit_status.h"
 #include "file_walk.h"
 #include "filter_mode.h"
@@ -13,7 +14,9 @@
 #include "progress_line.h"
 #include "run_report.h"
 #include "text/full_stop.h"
+#include "verdict_lines.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -44,19 +47,54 @@ private:
     std::atomic<std::int64_t> &bytesDone_;
 };
 
-// Each copy is written whole into a hidden file beside its output and takes
-// the output's name only when complete: an interrupted or failed run never
-// leaves a truncated copy under the name of a finished one.
-JobOutcome RunJob(const FileJob &job, bool collapseSpaces, ProgressCounts &counts, HandleShortage &shortage)
+CodePageVerdict JudgeFile(const std::string &path, HandleShortage &shortage)
 {
+    // One sample buffer for each worker, kept for every file it judges: a
+    // buffer this size taken and given back per file costs the system more
+    // than the verdict itself.
+    thread_local std::array<std::uint8_t, VerdictSampleSize> sample;
+    CodePageVerdict verdict = CodePageVerdict::NoCyrillic;
+    shortage.Run([&] { verdict = JudgeFileCodePage(path, sample); });
+    return verdict;
+}
+
+// --check judges every file, an output of another file of the run too:
+// nothing is written, and that output is the one most worth a look.
+JobOutcome CheckJob(const FileJob &job, HandleShortage &shortage)
+{
+    if (job.kind == FileJob::Kind::Failed)
+        return {JobOutcome::Kind::Failed, job.failure, {}};
+    try {
+        return {JobOutcome::Kind::Checked, {}, JudgeFile(job.path, shortage)};
+    } catch (const EInOutError &failure) {
+        return {JobOutcome::Kind::Failed, failure.what(), {}};
+    }
+}
+
+// Each file is judged before its output is opened: one that is clearly in
+// another code page is left as it is. Each copy is written whole into a
+// hidden file beside its output and takes the output's name only when
+// complete: an interrupted or failed run never leaves a truncated copy under
+// the name of a finished one.
+JobOutcome RunJob(const FileJob &job, const ConvertOptions &options, ProgressCounts &counts, HandleShortage &shortage)
+{
+    if (options.check)
+        return CheckJob(job, shortage);
     switch (job.kind) {
     case FileJob::Kind::Skip: return {JobOutcome::Kind::Skipped, {}};
     case FileJob::Kind::Failed: return {JobOutcome::Kind::Failed, job.failure};
     case FileJob::Kind::Convert: break;
     }
     try {
+        if (!options.force) {
+            const CodePageVerdict verdict = JudgeFile(job.path, shortage);
+            if (IsAgainst866(verdict))
+                return {JobOutcome::Kind::NotIn866, {}, verdict};
+        }
         BytesCounter counter(counts.bytesDone);
-        shortage.Run([&] { ConvertFile(job.path, collapseSpaces, counter, OutputMode::Whole); });
+        shortage.Run([&] {
+            ConvertFile(job.path, !options.keepSpaces, counter, OutputMode::Whole, options.encoding);
+        });
         return {JobOutcome::Kind::Converted, {}};
     } catch (const EInOutError &failure) {
         return {JobOutcome::Kind::Failed, failure.what()};
@@ -64,10 +102,11 @@ JobOutcome RunJob(const FileJob &job, bool collapseSpaces, ProgressCounts &count
 }
 
 // Every failure as the job's outcome, so that the report always hears of it.
-JobOutcome RunJobCatching(const FileJob &job, bool collapseSpaces, ProgressCounts &counts, HandleShortage &shortage)
+JobOutcome RunJobCatching(const FileJob &job, const ConvertOptions &options, ProgressCounts &counts,
+                          HandleShortage &shortage)
 {
     try {
-        return RunJob(job, collapseSpaces, counts, shortage);
+        return RunJob(job, options, counts, shortage);
     } catch (const std::exception &failure) {
         return {JobOutcome::Kind::Failed, failure.what()};
     } catch (...) {
@@ -79,6 +118,8 @@ std::string FailureLine(const std::string &path, const std::string &failure)
 {
     return path + ": " + WithFullStop(failure);
 }
+
+constexpr const char *StandardInputName = "standard input";
 
 // Only a person watching a terminal wants the progress line; a log file does not.
 bool ShowsProgress(const ConvertOptions &options)
@@ -125,7 +166,7 @@ int ConvertFiles(const ConvertOptions &options)
     for (const FileJob &job : jobs)
         counts.bytesTotal += job.size;
     ConsoleLines console;
-    RunReport report(console, options.quiet);
+    RunReport report(console, options.quiet, options.check);
     // First of all threads, so that the signals reach the watcher alone.
     const InterruptionWatch watch([&](int exitStatus) {
         TemporaryFiles::AbandonAll();
@@ -140,13 +181,12 @@ int ConvertFiles(const ConvertOptions &options)
         std::optional<ProgressLine> progress;
         if (ShowsProgress(options))
             StartProgress(progress, console, counts);
-        const bool collapseSpaces = !options.keepSpaces;
         RunJobs(
             jobs.size(), options.jobs,
             [&](std::size_t index) {
                 if (!report.Begin())
                     return JobOutcome {JobOutcome::Kind::Skipped, {}};
-                JobOutcome outcome = RunJobCatching(jobs[index], collapseSpaces, counts, shortage);
+                JobOutcome outcome = RunJobCatching(jobs[index], options, counts, shortage);
                 counts.filesDone.fetch_add(1, std::memory_order_relaxed);
                 // A job that an interruption stopped has no line.
                 if (outcome.kind == JobOutcome::Kind::Failed && TemporaryFiles::Abandoned())
@@ -169,7 +209,16 @@ int ConvertFilter(const ConvertOptions &options)
         std::optional<ProgressLine> progress;
         if (ShowsProgress(options))
             StartProgress(progress, console, counts);
-        ConvertStandardInput(!options.keepSpaces, counts);
+        if (options.check) {
+            console.PrintLine(stdout, VerdictLine(StandardInputName, JudgeStandardInput()));
+            return StatusAfterStandardOutput(console, ExitStatus::AllConverted);
+        }
+        const auto verdict = ConvertStandardInput(!options.keepSpaces, options.encoding, !options.force, counts);
+        if (verdict) {
+            // Nothing reached standard output: a pipeline sees the refusal.
+            console.PrintLine(stderr, NotConvertedLine(StandardInputName, *verdict));
+            return ExitStatus::SomeFailed;
+        }
     } catch (const EStreamError &failure) {
         console.PrintLine(stderr, FailureLine(failure.Stream(), failure.what()));
         return ExitStatus::SomeFailed;

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "io/in_out_error.h"
+#include "conversion/code_page_verdict.h"
+#include "conversion/output_encoding.h"
 #include "progress_line.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -24,6 +27,15 @@ private:
 // BlockConverter as a file run, so memory stays flat whatever the length.
 // Counts the bytes read into `counts`. Raises EStreamError when a read or a
 // write fails; every block converted before it has been written.
-void ConvertStandardInput(bool collapseSpaces, ProgressCounts &counts);
+//
+// With `judge`, the input's first VerdictSampleSize bytes are judged before
+// anything is written: when they are clearly in another code page nothing is
+// written at all and the verdict is returned. Otherwise (and without `judge`)
+// everything is converted and the result is empty.
+std::optional<CodePageVerdict> ConvertStandardInput(bool collapseSpaces, OutputEncoding encoding, bool judge,
+                                                    ProgressCounts &counts);
+
+// The verdict on standard input's first VerdictSampleSize bytes; writes nothing.
+CodePageVerdict JudgeStandardInput();
 
 } // namespace kirilon::cli

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "conversion/code_page_verdict.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -8,9 +10,16 @@ namespace kirilon::cli {
 
 // How one job ended.
 struct JobOutcome {
-    enum class Kind { Converted, Failed, Skipped };
+    enum class Kind {
+        Converted,
+        Failed,
+        Skipped,
+        NotIn866,   // judged to be in another code page, so not converted
+        Checked,    // judged only (--check)
+    };
     Kind kind = Kind::Converted;
     std::string failure;   // the failure's text, for Failed
+    CodePageVerdict verdict = CodePageVerdict::Cp866;   // for NotIn866 and Checked
 };
 
 // Runs work(0) ... work(count - 1) on up to `threads` threads (as many as

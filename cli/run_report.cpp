@@ -2,6 +2,7 @@
 
 #include "text/full_stop.h"
 #include "text/output_name.h"
+#include "verdict_lines.h"
 
 #include <cstdio>
 
@@ -50,6 +51,10 @@ void RunReport::PrintLine(const std::string &path, const JobOutcome &outcome)
     summary_.Count(outcome);
     if (outcome.kind == JobOutcome::Kind::Failed)
         console_.PrintLine(stderr, path + ": " + WithFullStop(outcome.failure));
+    else if (outcome.kind == JobOutcome::Kind::Checked)
+        console_.PrintLine(stdout, VerdictLine(path, outcome.verdict));
+    else if (outcome.kind == JobOutcome::Kind::NotIn866 && !quiet_)
+        console_.PrintLine(stdout, NotConvertedLine(path, outcome.verdict));
     else if (outcome.kind == JobOutcome::Kind::Converted && !quiet_)
         console_.PrintLine(stdout, path + " -> " + MakeOutputName(path));
 }
@@ -60,7 +65,7 @@ int RunReport::PrintSummary()
     if (interrupted_)
         return summary_.Status();
     summaryPrinted_ = true;
-    if (!quiet_)
+    if (!quiet_ && !checkOnly_)
         console_.PrintLine(stdout, summary_.Text());
     return summary_.Status();
 }

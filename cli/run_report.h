@@ -20,7 +20,12 @@ namespace kirilon::cli {
 // place, and the interrupted summary, and nothing after that.
 class RunReport {
 public:
-    RunReport(ConsoleLines &console, bool quiet) : console_(console), quiet_(quiet) {}
+    // `checkOnly`: the run judges the files' code pages and prints a verdict
+    // line for each, and no summary.
+    RunReport(ConsoleLines &console, bool quiet, bool checkOnly = false)
+        : console_(console), quiet_(quiet), checkOnly_(checkOnly)
+    {
+    }
 
     // A worker is about to start a job; false once the run is interrupted,
     // when no job starts any more.
@@ -37,7 +42,7 @@ public:
     // The turn of the job at `index` has come: prints its line and counts it.
     void Print(std::size_t index, const std::string &path, const JobOutcome &outcome);
 
-    // Prints the summary, unless -q; returns the exit status.
+    // Prints the summary, unless -q or --check; returns the exit status.
     int PrintSummary();
 
     // From now on prints nothing else; waits until the jobs under way have
@@ -51,6 +56,7 @@ private:
 
     ConsoleLines &console_;
     const bool quiet_;
+    const bool checkOnly_;
     std::mutex mutex_;
     std::condition_variable finished_;
     RunSummary summary_;

@@ -12,7 +12,8 @@ class RunSummary {
 public:
     void Count(const JobOutcome &outcome);
 
-    // "12 converted, 1 failed, 2 skipped"
+    // "12 converted, 1 failed, 2 skipped", and ", 3 not in code page 866"
+    // when any file was left for that.
     std::string Text() const;
 
     // "interrupted: 3 converted, 0 failed"
@@ -25,6 +26,7 @@ private:
     std::int64_t converted_ = 0;
     std::int64_t failed_ = 0;
     std::int64_t skipped_ = 0;
+    std::int64_t notIn866_ = 0;
 };
 
 } // namespace kirilon::cli

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "conversion/output_encoding.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -10,6 +12,8 @@ namespace kirilon {
 // source byte becomes its ConvertLetter value, and with collapseSpaces a space
 // that follows a written space is dropped. Whether the last written byte was a
 // space carries the rule across blocks; a run starts with it written as 0x00.
+// For UTF-8 output each source byte becomes its character's UTF-8 bytes
+// instead, whole within the block that holds the byte.
 class BlockConverter {
 public:
     // Room that Convert may scribble on past the bytes it reports.
@@ -25,7 +29,20 @@ public:
     {
     }
 
-    // Converts `source` into `output`, which holds source.size() + OutputSlack
+    BlockConverter(bool collapseSpaces, OutputEncoding encoding) noexcept
+        : collapseSpaces_(collapseSpaces), encoding_(encoding)
+    {
+    }
+
+    // The room Convert needs for a block of `sourceSize` bytes.
+    static constexpr std::size_t OutputRoom(OutputEncoding encoding, std::size_t sourceSize) noexcept
+    {
+        return sourceSize * MaxOutputPerByte(encoding) + OutputSlack;
+    }
+
+    OutputEncoding Encoding() const noexcept { return encoding_; }
+
+    // Converts `source` into `output`, which holds OutputRoom(source.size())
     // bytes; returns how many bytes of output the block gave.
     std::size_t Convert(std::span<const std::uint8_t> source, std::uint8_t *output) noexcept;
 
@@ -37,7 +54,8 @@ public:
     std::size_t OutputLengthOf(std::span<const std::uint8_t> source, bool lastWasSpace,
                                std::size_t sourceCount) const noexcept;
     // ...and how many of its source bytes come before the one that gave the
-    // output byte at `outputIndex` (the byte a failed write did not take).
+    // output byte at `outputIndex` (the byte a failed write did not take
+    // whole: a character cut by a failed write counts as not written).
     std::size_t SourceBytesBefore(std::span<const std::uint8_t> source, bool lastWasSpace,
                                   std::size_t outputIndex) const noexcept;
 
@@ -47,8 +65,15 @@ public:
     void ContinueAfter(bool lastWasSpace) noexcept { lastWasSpace_ = lastWasSpace; }
 
 private:
+    std::size_t ConvertToUtf8(std::span<const std::uint8_t> source, std::uint8_t *output) noexcept;
+    std::size_t WidthOf(std::uint8_t byte) const noexcept
+    {
+        return encoding_ == OutputEncoding::Utf8 ? Utf8Sequences[byte].length : 1;
+    }
+
     bool collapseSpaces_;
-    Instructions instructions_;
+    Instructions instructions_ = Instructions::Best;
+    OutputEncoding encoding_ = OutputEncoding::Cp1251;
     bool lastWasSpace_ = false;
 };
 

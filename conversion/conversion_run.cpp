@@ -60,10 +60,11 @@ PlatformFile OpenOutputFor(OutputMode mode, const std::string &outputPath, const
 
 } // namespace
 
-ConversionRun::ConversionRun(const std::string &sourcePath, bool collapseSpaces, OutputMode mode)
+ConversionRun::ConversionRun(const std::string &sourcePath, bool collapseSpaces, OutputMode mode,
+                             OutputEncoding encoding)
     : source_(PlatformFile::OpenSource(sourcePath)),
-      lengths_(collapseSpaces),
-      reader_(source_, ConversionBlockSize, collapseSpaces),
+      lengths_(collapseSpaces, encoding),
+      reader_(source_, ConversionBlockSize, collapseSpaces, encoding),
       output_(OpenOutputFor(mode, MakeOutputName(sourcePath), source_, replacement_)),
       total_(source_.Size())
 {

@@ -42,7 +42,8 @@ public:
     // and opens the output, unless that name reaches the source itself, and
     // empties it when it holds bytes. Reads the size. A failure to allocate
     // leaves the output as it was.
-    ConversionRun(const std::string &sourcePath, bool collapseSpaces, OutputMode mode = OutputMode::InPlace);
+    ConversionRun(const std::string &sourcePath, bool collapseSpaces, OutputMode mode = OutputMode::InPlace,
+                  OutputEncoding encoding = OutputEncoding::Cp1251);
 
     std::int64_t Total() const noexcept { return total_; }
 

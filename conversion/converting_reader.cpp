@@ -44,12 +44,13 @@ void WaitBriefly(std::unique_lock<std::mutex> &lock, Ready ready)
 
 } // namespace
 
-ConvertingReader::ConvertingReader(const PlatformFile &source, std::size_t blockSize, bool collapseSpaces)
-    : source_(source), blockSize_(blockSize), converter_(collapseSpaces)
+ConvertingReader::ConvertingReader(const PlatformFile &source, std::size_t blockSize, bool collapseSpaces,
+                                   OutputEncoding encoding)
+    : source_(source), blockSize_(blockSize), converter_(collapseSpaces, encoding)
 {
     for (Slot &slot : ring_) {
         slot.source.reset(new std::uint8_t[blockSize_]);
-        slot.output.reset(new std::uint8_t[blockSize_ + BlockConverter::OutputSlack]);
+        slot.output.reset(new std::uint8_t[BlockConverter::OutputRoom(encoding, blockSize_)]);
     }
     thread_ = StartThreadIfPossible([this] { Read(); });
 }

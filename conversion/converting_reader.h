@@ -44,7 +44,8 @@ public:
     // no memory for the ring. When no thread can start (none left to the
     // process, no room for its stack), each block is read and converted on
     // the caller's thread in Next instead: slower, with the same results.
-    ConvertingReader(const PlatformFile &source, std::size_t blockSize, bool collapseSpaces);
+    ConvertingReader(const PlatformFile &source, std::size_t blockSize, bool collapseSpaces,
+                     OutputEncoding encoding = OutputEncoding::Cp1251);
 
     // Stops the reader and waits for it.
     ~ConvertingReader();

@@ -15,6 +15,8 @@ packages=(
   e2fsprogs util-linux bsdutils
   dpkg-dev file desktop-file-utils lintian appstream
   clang libclang-rt-14-dev
+  manpages-ru
+  fortunes-ru uchardet enca
 )
 if (($#)); then
   packages=(cmake make "$@")

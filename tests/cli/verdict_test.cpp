@@ -1,0 +1,178 @@
+#include "cli_test_files.h"
+#include "command_run.h"
+#include "test_files.h"
+
+#include <gtest/gtest.h>
+
+namespace kirilon::test {
+namespace {
+
+// A short report in code page 866 ("Итого по складу" and a table row), the
+// same after our conversion (its letters in 1251), and in UTF-8.
+const std::string DosReport =
+    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB\r\n"
+    "\xBA \x88\xE2\xAE\xA3\xAE \xAF\xAE \xE1\xAA\xAB\xA0\xA4\xE3 1234 \xBA\r\n"
+    "\xBA \x8F\xA5\xE2\xE0\xAE\xA2\xA0 \xA8 \x88\xA2\xA0\xAD\xAE\xA2 \xBA\r\n"
+    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC\r\n";
+const std::string WindowsReport =
+    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB\r\n"
+    "\xBA \xC8\xF2\xEE\xE3\xEE \xEF\xEE \xF1\xEA\xEB\xE0\xE4\xF3 1234 \xBA\r\n"
+    "\xBA \xCF\xE5\xF2\xF0\xEE\xE2\xE0 \xE8 \xC8\xE2\xE0\xED\xEE\xE2 \xBA\r\n"
+    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC\r\n";
+const std::string Utf8Text = "Итого по складу: 1234, Петрова и Иванов\n";
+
+class Archive : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteFile(folder_ / "DOS.PRN", BytesOf(DosReport));
+        WriteFile(folder_ / "OLD.PRN", BytesOf(WindowsReport));
+        WriteFile(folder_ / "NEW.PRN", BytesOf(Utf8Text));
+        WriteFile(folder_ / "PLAIN.PRN", BytesOf("TOTAL 1234\r\n"));
+    }
+
+    CommandResult Run(std::vector<std::string> arguments, const std::string &input = {})
+    {
+        return RunConverter(arguments, {.standardInput = input, .folder = folder_.Path()});
+    }
+
+    TemporaryFolder folder_;
+};
+
+// A file in another code page is left alone and counted on its own; that is no failure.
+TEST_F(Archive, LeavesFilesInOtherCodePages)
+{
+    const CommandResult result = Run({"DOS.PRN", "OLD.PRN", "NEW.PRN", "PLAIN.PRN"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(LinesOf(result.out),
+              (std::vector<std::string>{
+                  "DOS.PRN -> DOS_c.PRN",
+                  "OLD.PRN: not converted: looks like code page 1251, not 866 (--force converts it)",
+                  "NEW.PRN: not converted: looks like UTF-8, not 866 (--force converts it)",
+                  "PLAIN.PRN -> PLAIN_c.PRN",
+                  "2 converted, 0 failed, 0 skipped, 2 not in code page 866",
+              }));
+    EXPECT_TRUE(ReadFile(folder_ / "DOS_c.PRN") == BytesOf(WindowsReport));
+    EXPECT_FALSE(FileExists(folder_ / "OLD_c.PRN"));
+    EXPECT_FALSE(FileExists(folder_ / "NEW_c.PRN"));
+}
+
+// Our own output whose source is gone is not converted a second time.
+TEST_F(Archive, LeavesALoneConvertedCopy)
+{
+    WriteFile(folder_ / "REPORT_c.PRN", BytesOf(WindowsReport));
+    const CommandResult result = Run({"-r", "-q", "."});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_FALSE(FileExists(folder_ / "REPORT_c_c.PRN"));
+    EXPECT_TRUE(FileExists(folder_ / "DOS_c.PRN"));
+}
+
+TEST_F(Archive, ForceConvertsEveryFile)
+{
+    const CommandResult result = Run({"--force", "OLD.PRN", "NEW.PRN"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(LinesOf(result.out).back(), "2 converted, 0 failed, 0 skipped");
+    EXPECT_TRUE(ReadFile(folder_ / "OLD_c.PRN") == ConvertByteByByte(BytesOf(WindowsReport), true));
+    EXPECT_TRUE(FileExists(folder_ / "NEW_c.PRN"));
+}
+
+// --check writes nothing, and judges an output of another file of the run too.
+TEST_F(Archive, CheckPrintsEachVerdictAndWritesNothing)
+{
+    WriteFile(folder_ / "DOS_c.PRN", BytesOf(WindowsReport));
+    const auto before = TreeOf(folder_.Path());
+    const CommandResult result = Run({"--check", "DOS.PRN", "DOS_c.PRN", "NEW.PRN", "PLAIN.PRN"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(LinesOf(result.out), (std::vector<std::string>{
+                                       "DOS.PRN: code page 866",
+                                       "DOS_c.PRN: code page 1251",
+                                       "NEW.PRN: UTF-8",
+                                       "PLAIN.PRN: no Cyrillic to go by",
+                                   }));
+    EXPECT_EQ(TreeOf(folder_.Path()), before);
+}
+
+TEST_F(Archive, CheckReportsAFileItCannotRead)
+{
+    const CommandResult result = Run({"--check", "MISSING.PRN", "DOS.PRN"});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.err, "MISSING.PRN: File not found.\n");
+    EXPECT_EQ(result.out, "DOS.PRN: code page 866\n");
+}
+
+// A filter refuses input clearly in another code page before writing a byte.
+TEST_F(Archive, FilterRefusesAnotherCodePage)
+{
+    const CommandResult refused = Run({"-"}, WindowsReport);
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err,
+              "standard input: not converted: looks like code page 1251, not 866 (--force converts it)\n");
+
+    const CommandResult forced = Run({"--force", "-k", "-"}, WindowsReport);
+    EXPECT_EQ(forced.exitStatus, 0);
+    EXPECT_TRUE(BytesOf(forced.out) == ConvertByteByByte(BytesOf(WindowsReport), false));
+
+    const CommandResult dos = Run({"-k", "-"}, DosReport);
+    EXPECT_EQ(dos.exitStatus, 0);
+    EXPECT_EQ(dos.out, WindowsReport);
+}
+
+// The verdict looks at the first 64 KiB, and the rest still comes through whole.
+TEST_F(Archive, FilterConvertsPastItsSample)
+{
+    std::string input(70000, ' ');
+    input += DosReport;
+    const CommandResult result = Run({"-k", "-"}, input);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.out, std::string(70000, ' ') + WindowsReport);
+}
+
+TEST_F(Archive, FilterCheckPrintsTheVerdict)
+{
+    const CommandResult result = Run({"--check", "-"}, Utf8Text);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.out, "standard input: UTF-8\n");
+}
+
+struct EncodingCase {
+    const char *spelling;
+    bool utf8;
+};
+
+class OutputEncodingSpelling : public testing::TestWithParam<EncodingCase> {};
+
+// Each usual spelling; UTF-8 output has box drawing and letters as Unicode.
+TEST_P(OutputEncodingSpelling, WritesThatEncoding)
+{
+    TemporaryFolder folder;
+    WriteFile(folder / "DOS.PRN", BytesOf(DosReport));
+    const CommandResult result = RunConverter({"-k", "--to", GetParam().spelling, "DOS.PRN"}, {.folder = folder.Path()});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    const Bytes written = ReadFile(folder / "DOS_c.PRN");
+    if (GetParam().utf8)
+        EXPECT_EQ(std::string(written.begin(), written.end()).substr(0, 9), "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x90");
+    else
+        EXPECT_TRUE(written == BytesOf(WindowsReport));
+}
+
+INSTANTIATE_TEST_SUITE_P(Spellings, OutputEncodingSpelling,
+                         testing::Values(EncodingCase{"utf-8", true}, EncodingCase{"UTF-8", true},
+                                         EncodingCase{"utf8", true}, EncodingCase{"cp1251", false},
+                                         EncodingCase{"1251", false}, EncodingCase{"windows-1251", false}));
+
+TEST(OutputEncodingSpelling, AnUnknownOneIsAUsageErrorAndTouchesNothing)
+{
+    TemporaryFolder folder;
+    WriteFile(folder / "DOS.PRN", BytesOf(DosReport));
+    const CommandResult result = RunConverter({"--to", "latin1", "DOS.PRN"}, {.folder = folder.Path()});
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_NE(result.err.find("latin1"), std::string::npos);
+    EXPECT_FALSE(FileExists(folder / "DOS_c.PRN"));
+}
+
+} // namespace
+} // namespace kirilon::test
