@@ -47,8 +47,11 @@ Bytes Start(const Bytes &content, std::int64_t count)
 // thread, started with the first thread of the process, is then among them.
 int ThreadsAfterARun(const test::TemporaryFolder &folder)
 {
+    // Larger than a block, so that the run starts its reader: the first
+    // thread a process starts may bring others of the runtime's own (the
+    // thread sanitizer's), which are there before each test then.
     const std::string source = folder / "warm-up.prn";
-    test::WriteFile(source, test::BytesOf("warm up"));
+    test::WriteFile(source, ReportOf(2 * Block));
     test::RecordingReceiver receiver;
     ConvertFile(source, true, receiver);
     // Time for the joined reader to leave the list.
