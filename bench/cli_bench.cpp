@@ -22,11 +22,11 @@
 
 #include "bench_folder.h"
 #include "bench_receivers.h"
+#include "report_generator.h"
+#include "rounds.h"
 #include "conversion/convert_file.h"
 #include "conversion/file_code_page.h"
 #include "text/output_name.h"
-#include "report_generator.h"
-#include "rounds.h"
 
 #include <chrono>
 #include <cstdio>

@@ -5,13 +5,13 @@
 // memory. Usage: kirilon_bench [folder] [MiB] [rounds]
 
 #include "bench_folder.h"
+#include "bench_receivers.h"
+#include "plain_copy.h"
+#include "report_generator.h"
+#include "rounds.h"
 #include "conversion/block_converter.h"
 #include "conversion/convert_file.h"
 #include "text/output_name.h"
-#include "plain_copy.h"
-#include "bench_receivers.h"
-#include "report_generator.h"
-#include "rounds.h"
 
 #include <algorithm>
 #include <chrono>

@@ -6,13 +6,13 @@
 // alike. Usage: kirilon_bench_folders [folder] [N]
 
 #include "bench_folder.h"
-#include "forms/application.h"
-#include "file_controls/directory_list_box.h"
-#include "forms/event_dispatch.h"
-#include "file_controls/file_list_box.h"
-#include "file_controls/filter_combo_box.h"
 #include "main_form.h"
 #include "rounds.h"
+#include "file_controls/directory_list_box.h"
+#include "file_controls/file_list_box.h"
+#include "file_controls/filter_combo_box.h"
+#include "forms/application.h"
+#include "forms/event_dispatch.h"
 
 #include <QApplication>
 

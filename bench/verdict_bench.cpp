@@ -7,8 +7,8 @@
 // Usage: kirilon_bench_verdict [folder] [reports] [fortune files...]
 
 #include "bench_folder.h"
-#include "conversion/code_page_verdict.h"
 #include "labelled_corpus.h"
+#include "conversion/code_page_verdict.h"
 
 #include <chrono>
 #include <cstdio>

@@ -10,21 +10,21 @@
 // Usage: kirilon_bench_window [folder] [MiB] [rounds]
 
 #include "bench_folder.h"
-#include "file_stamps.h"
-#include "forms/application.h"
-#include "controls/button.h"
-#include "controls/check_box.h"
-#include "conversion/convert_file.h"
-#include "forms/event_dispatch.h"
-#include "file_controls/file_list_box.h"
-#include "file_controls/filter_combo_box.h"
-#include "main_form.h"
-#include "text/output_name.h"
-#include "plain_copy.h"
-#include "controls/progress_bar.h"
 #include "bench_receivers.h"
+#include "file_stamps.h"
+#include "main_form.h"
+#include "plain_copy.h"
 #include "report_generator.h"
 #include "rounds.h"
+#include "controls/button.h"
+#include "controls/check_box.h"
+#include "controls/progress_bar.h"
+#include "conversion/convert_file.h"
+#include "file_controls/file_list_box.h"
+#include "file_controls/filter_combo_box.h"
+#include "forms/application.h"
+#include "forms/event_dispatch.h"
+#include "text/output_name.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "console.h"
 
-#include "io/in_out_error.h"
 #include "io/error_code_win.h"
+#include "io/in_out_error.h"
 #include "io/wide_path_win.h"
 
 #include <algorithm>

@@ -2,20 +2,20 @@
 
 #include "console.h"
 #include "console_lines.h"
-#include "conversion/convert_file.h"
-#include "conversion/file_code_page.h"
 #include "exit_status.h"
 #include "file_walk.h"
 #include "filter_mode.h"
 #include "handle_shortage.h"
 #include "interruption.h"
-#include "io/platform_path.h"
-#include "io/temporary_files.h"
 #include "job_queue.h"
 #include "progress_line.h"
 #include "run_report.h"
-#include "text/full_stop.h"
 #include "verdict_lines.h"
+#include "conversion/convert_file.h"
+#include "conversion/file_code_page.h"
+#include "io/platform_path.h"
+#include "io/temporary_files.h"
+#include "text/full_stop.h"
 
 #include <array>
 #include <atomic>

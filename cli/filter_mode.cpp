@@ -1,9 +1,9 @@
 #include "filter_mode.h"
 
+#include "console.h"
 #include "conversion/block_converter.h"
 #include "conversion/conversion_run.h"
 #include "conversion/file_code_page.h"
-#include "console.h"
 
 #include <algorithm>
 #include <memory>

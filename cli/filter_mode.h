@@ -1,9 +1,9 @@
 #pragma once
 
-#include "io/in_out_error.h"
+#include "progress_line.h"
 #include "conversion/code_page_verdict.h"
 #include "conversion/output_encoding.h"
-#include "progress_line.h"
+#include "io/in_out_error.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "file_walk.h"
 #include "conversion/code_page_verdict.h"
 #include "conversion/conversion_buffers.h"
-#include "file_walk.h"
 
 #include <condition_variable>
 #include <cstddef>

@@ -1,8 +1,8 @@
 // kirilon-convert: the conversion of the window for files, folders and pipelines.
 
+#include "console.h"
 #include "convert_options.h"
 #include "file_run.h"
-#include "console.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "run_report.h"
 
+#include "verdict_lines.h"
 #include "text/full_stop.h"
 #include "text/output_name.h"
-#include "verdict_lines.h"
 
 #include <cstdio>
 

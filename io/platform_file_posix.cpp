@@ -1,7 +1,7 @@
 #include "platform_file.h"
 
-#include "in_out_error.h"
 #include "error_code_posix.h"
+#include "in_out_error.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 #include "platform_file.h"
 
-#include "in_out_error.h"
 #include "error_code_win.h"
+#include "in_out_error.h"
 #include "wide_path_win.h"
 
 #include <algorithm>

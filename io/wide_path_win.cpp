@@ -1,7 +1,7 @@
 #include "wide_path_win.h"
 
-#include "in_out_error.h"
 #include "error_code_win.h"
+#include "in_out_error.h"
 
 #include <climits>
 #include <windows.h>

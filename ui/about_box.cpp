@@ -2,10 +2,10 @@
 
 #include "controls/bevel.h"
 #include "controls/button.h"
-#include "forms/form_layout.h"
 #include "controls/image.h"
 #include "controls/label.h"
 #include "controls/panel.h"
+#include "forms/form_layout.h"
 
 #include <QPixmap>
 

@@ -1,20 +1,20 @@
 #include "main_form.h"
 
 #include "about_box.h"
-#include "forms/application.h"
+#include "progress_bar_receiver.h"
+#include "run_restorer.h"
 #include "controls/button.h"
 #include "controls/check_box.h"
+#include "controls/label.h"
+#include "controls/progress_bar.h"
 #include "conversion/convert_file.h"
 #include "file_controls/directory_list_box.h"
 #include "file_controls/drive_combo_box.h"
 #include "file_controls/file_list_box.h"
 #include "file_controls/filter_combo_box.h"
+#include "forms/application.h"
 #include "forms/form_layout.h"
 #include "forms/input_discard_scope.h"
-#include "controls/label.h"
-#include "controls/progress_bar.h"
-#include "progress_bar_receiver.h"
-#include "run_restorer.h"
 
 namespace kirilon {
 

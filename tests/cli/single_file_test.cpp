@@ -1,8 +1,8 @@
 #include "cli_test_files.h"
 #include "command_run.h"
+#include "test_files.h"
 #include "conversion/conversion_run.h"
 #include "conversion/convert_file.h"
-#include "test_files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "conversion/convert_file.h"
-#include "io/in_out_error.h"
-#include "text/output_name.h"
 #include "read_only_file.h"
 #include "recording_receiver.h"
 #include "test_files.h"
+#include "conversion/convert_file.h"
+#include "io/in_out_error.h"
+#include "text/output_name.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The block form of the run against the plain byte-at-a-time form.
 
-#include "conversion/block_converter.h"
-#include "conversion/convert_file.h"
 #include "differential_inputs.h"
-#include "text/output_name.h"
 #include "recording_receiver.h"
 #include "test_files.h"
+#include "conversion/block_converter.h"
+#include "conversion/convert_file.h"
+#include "text/output_name.h"
 
 #include <gtest/gtest.h>
 

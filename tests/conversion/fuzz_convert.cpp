@@ -2,10 +2,10 @@
 // byte-at-a-time form gives. The first input byte picks the space option and
 // how the rest is cut into pieces; the rest is the source.
 
+#include "test_files.h"
 #include "conversion/block_converter.h"
 #include "conversion/convert_file.h"
 #include "text/output_name.h"
-#include "test_files.h"
 
 #include <cstdlib>
 #include <cstdio>

@@ -3,12 +3,12 @@
 // run reading each block itself would give.
 
 #include "child_process.h"
-#include "conversion/convert_file.h"
 #include "failing_read_file.h"
-#include "io/in_out_error.h"
-#include "text/output_name.h"
 #include "recording_receiver.h"
 #include "test_files.h"
+#include "conversion/convert_file.h"
+#include "io/in_out_error.h"
+#include "text/output_name.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // not write, and when memory runs out: it fails at once and loses nothing.
 
 #include "child_process.h"
-#include "conversion/convert_file.h"
-#include "io/in_out_error.h"
-#include "text/output_name.h"
 #include "read_only_file.h"
 #include "recording_receiver.h"
 #include "test_files.h"
+#include "conversion/convert_file.h"
+#include "io/in_out_error.h"
+#include "text/output_name.h"
 
 #include <gtest/gtest.h>
 

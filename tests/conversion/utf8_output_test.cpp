@@ -1,8 +1,8 @@
+#include "test_files.h"
 #include "conversion/block_converter.h"
 #include "conversion/conversion_run.h"
 #include "conversion/convert_file.h"
 #include "conversion/output_encoding.h"
-#include "test_files.h"
 #include "text/utf8.h"
 
 #include <gtest/gtest.h>

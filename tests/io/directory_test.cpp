@@ -1,6 +1,6 @@
+#include "test_files.h"
 #include "io/directory.h"
 #include "io/in_out_error.h"
-#include "test_files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "io/in_out_error.h"
 #include "io/error_code_win.h"
+#include "io/in_out_error.h"
 
 #include <gtest/gtest.h>
 

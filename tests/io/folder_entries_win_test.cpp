@@ -1,7 +1,7 @@
-#include "io/folder_entries.h"
-#include "io/in_out_error.h"
 #include "seen_entries.h"
 #include "test_files.h"
+#include "io/folder_entries.h"
+#include "io/in_out_error.h"
 #include "io/wide_path_win.h"
 
 #include <gtest/gtest.h>

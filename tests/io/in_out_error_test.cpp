@@ -1,5 +1,5 @@
-#include "io/in_out_error.h"
 #include "test_files.h"
+#include "io/in_out_error.h"
 #ifndef _WIN32
 #include "io/error_code_posix.h"
 #endif

@@ -1,14 +1,14 @@
 // The conversion run through the Windows file layer: what only Windows paths
 // and sharing modes have.
 
+#include "recording_receiver.h"
+#include "test_files.h"
 #include "conversion/convert_file.h"
 #include "io/directory.h"
 #include "io/folder_entries.h"
 #include "io/in_out_error.h"
-#include "text/output_name.h"
-#include "recording_receiver.h"
-#include "test_files.h"
 #include "io/wide_path_win.h"
+#include "text/output_name.h"
 
 #include <gtest/gtest.h>
 

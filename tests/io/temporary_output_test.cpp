@@ -1,10 +1,10 @@
 // The whole output of the command: a hidden file beside the output that
 // takes its name only when complete, and leaves nothing when it is not.
+#include "read_only_file.h"
+#include "test_files.h"
 #include "io/in_out_error.h"
 #include "io/temporary_files.h"
 #include "io/temporary_output.h"
-#include "read_only_file.h"
-#include "test_files.h"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,15 @@
 // close it and their results, where it stands, and the main window blocked
 // meanwhile.
 #include "about_box.h"
-#include "forms/application.h"
+#include "main_form.h"
+#include "qt_test_main.h"
 #include "controls/bevel.h"
 #include "controls/button.h"
 #include "controls/image.h"
 #include "controls/label.h"
-#include "main_form.h"
 #include "controls/panel.h"
+#include "forms/application.h"
 #include "forms/readable_colour.h"
-#include "qt_test_main.h"
 
 #include <QAccessible>
 #include <QApplication>

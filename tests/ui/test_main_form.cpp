@@ -2,19 +2,19 @@
 // its layout, keys and focus, converting by button, double click and
 // accelerator, the bar through a run, failures and the input of a run.
 #include "about_box.h"
-#include "forms/application.h"
+#include "main_form.h"
+#include "qt_test_main.h"
+#include "test_folder.h"
 #include "controls/button.h"
 #include "controls/check_box.h"
-#include "forms/declared_font.h"
+#include "controls/label.h"
+#include "controls/progress_bar.h"
 #include "file_controls/directory_list_box.h"
 #include "file_controls/drive_combo_box.h"
 #include "file_controls/file_list_box.h"
 #include "file_controls/filter_combo_box.h"
-#include "controls/label.h"
-#include "main_form.h"
-#include "controls/progress_bar.h"
-#include "qt_test_main.h"
-#include "test_folder.h"
+#include "forms/application.h"
+#include "forms/declared_font.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -2,13 +2,13 @@
 // the window's run fails with "File access denied." before it writes a byte,
 // and the link and whatever it points to stay as they were. Linux only: wine
 // makes no symbolic links.
-#include "forms/application.h"
-#include "controls/button.h"
-#include "file_controls/drive_combo_box.h"
-#include "file_controls/file_list_box.h"
 #include "main_form.h"
 #include "qt_test_main.h"
 #include "test_folder.h"
+#include "controls/button.h"
+#include "file_controls/drive_combo_box.h"
+#include "file_controls/file_list_box.h"
+#include "forms/application.h"
 
 #include <QMessageBox>
 #include <QTest>

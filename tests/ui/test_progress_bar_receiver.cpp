@@ -1,8 +1,8 @@
 // The main window's progress receiver: taking a block's progress at once must
 // show exactly what one Advance per byte shows, paint for paint.
-#include "controls/progress_bar.h"
 #include "progress_bar_receiver.h"
 #include "qt_test_main.h"
+#include "controls/progress_bar.h"
 
 #include <QEvent>
 #include <QRandomGenerator>

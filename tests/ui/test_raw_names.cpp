@@ -1,15 +1,15 @@
 // Files and folders named as DOS archives name them: names that are not valid
 // UTF-8 are listed, shown through code page 866, matched by the filter, and
 // handed to the run as their own bytes; special files are never listed.
-#include "forms/application.h"
+#include "main_form.h"
+#include "qt_test_main.h"
+#include "test_folder.h"
 #include "controls/button.h"
 #include "file_controls/directory_list_box.h"
 #include "file_controls/drive_combo_box.h"
 #include "file_controls/file_list_box.h"
 #include "file_controls/filter_combo_box.h"
-#include "main_form.h"
-#include "qt_test_main.h"
-#include "test_folder.h"
+#include "forms/application.h"
 
 #include <QMessageBox>
 #include <QTest>

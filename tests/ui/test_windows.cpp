@@ -1,10 +1,10 @@
 // The system's two windows as start-up makes them: the main window first,
 // then the About dialog, hidden; ending the loop from the main window.
 #include "about_box.h"
-#include "forms/application.h"
-#include "controls/button.h"
 #include "main_form.h"
 #include "qt_test_main.h"
+#include "controls/button.h"
+#include "forms/application.h"
 
 #include <QDir>
 #include <QIcon>

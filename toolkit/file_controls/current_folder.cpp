@@ -1,8 +1,8 @@
 #include "current_folder.h"
 
+#include "folder_path.h"
 #include "io/directory.h"
 #include "io/folder_entries.h"
-#include "folder_path.h"
 #include "io/platform_path.h"
 
 #include <QDir>

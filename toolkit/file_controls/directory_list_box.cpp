@@ -2,15 +2,15 @@
 
 #include "accessible_list.h"
 #include "current_folder.h"
-#include "forms/accessible_registry.h"
-#include "forms/event_dispatch.h"
 #include "file_list_box.h"
-#include "io/folder_entries.h"
 #include "folder_path.h"
 #include "list_row_delegate.h"
 #include "mounted_drives.h"
-#include "io/platform_path.h"
 #include "shown_rows.h"
+#include "forms/accessible_registry.h"
+#include "forms/event_dispatch.h"
+#include "io/folder_entries.h"
+#include "io/platform_path.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

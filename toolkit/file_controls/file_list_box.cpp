@@ -2,13 +2,13 @@
 
 #include "accessible_list.h"
 #include "current_folder.h"
+#include "list_row_delegate.h"
+#include "shown_rows.h"
 #include "forms/accessible_registry.h"
 #include "forms/event_dispatch.h"
 #include "io/folder_entries.h"
-#include "list_row_delegate.h"
-#include "text/name_mask.h"
 #include "io/platform_path.h"
-#include "shown_rows.h"
+#include "text/name_mask.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 #include "mounted_drives.h"
 
-#include "io/directory.h"
 #include "folder_path.h"
+#include "io/directory.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,12 +1,12 @@
 // The basic controls and how a layout wires them: keys and accelerators of
 // buttons, the check box, the label's size, events, links and parents.
-#include "controls/button.h"
-#include "controls/check_box.h"
-#include "forms/form_layout.h"
-#include "io/in_out_error.h"
-#include "controls/label.h"
 #include "modal_box_answer.h"
 #include "qt_test_main.h"
+#include "controls/button.h"
+#include "controls/check_box.h"
+#include "controls/label.h"
+#include "forms/form_layout.h"
+#include "io/in_out_error.h"
 
 #include <QComboBox>
 #include <QFontMetrics>

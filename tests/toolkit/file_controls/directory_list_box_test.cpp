@@ -1,10 +1,10 @@
+#include "test_folder.h"
 #include "file_controls/current_folder.h"
 #include "file_controls/directory_list_box.h"
 #include "file_controls/file_list_box.h"
 #include "file_controls/folder_path.h"
 #include "file_controls/list_row_delegate.h"
 #include "io/platform_path.h"
-#include "test_folder.h"
 
 #include <QSignalSpy>
 #include <QTest>

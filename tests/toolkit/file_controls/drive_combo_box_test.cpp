@@ -1,9 +1,9 @@
+#include "test_folder.h"
 #include "file_controls/current_folder.h"
 #include "file_controls/directory_list_box.h"
 #include "file_controls/drive_combo_box.h"
 #include "file_controls/file_list_box.h"
 #include "file_controls/mounted_drives.h"
-#include "test_folder.h"
 
 #include <QAbstractItemView>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
+#include "test_folder.h"
 #include "file_controls/current_folder.h"
 #include "file_controls/file_list_box.h"
 #include "file_controls/folder_path.h"
-#include "test_folder.h"
 
 #include <QPushButton>
 #include <QScopeGuard>

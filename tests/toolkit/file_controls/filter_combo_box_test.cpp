@@ -1,6 +1,6 @@
+#include "test_folder.h"
 #include "file_controls/file_list_box.h"
 #include "file_controls/filter_combo_box.h"
-#include "test_folder.h"
 
 #include <QTest>
 

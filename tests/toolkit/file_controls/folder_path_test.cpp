@@ -1,6 +1,6 @@
+#include "test_folder.h"
 #include "file_controls/current_folder.h"
 #include "file_controls/folder_path.h"
-#include "test_folder.h"
 
 #include <QTest>
 

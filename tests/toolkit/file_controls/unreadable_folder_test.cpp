@@ -2,10 +2,10 @@
 // they showed and the failure reaches the error box; at start-up the process
 // moves to the nearest readable folder above. Root reads every folder, so
 // CTest runs this program as an unprivileged user.
+#include "test_folder.h"
 #include "file_controls/current_folder.h"
 #include "file_controls/directory_list_box.h"
 #include "file_controls/file_list_box.h"
-#include "test_folder.h"
 
 #include <QTest>
 

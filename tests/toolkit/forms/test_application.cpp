@@ -1,13 +1,13 @@
 // The application object: its message loop, its end, and its error box for
 // failures that escape a handler.
-#include "forms/application.h"
-#include "forms/memory_reserve.h"
-#include "controls/button.h"
-#include "forms/error_box.h"
-#include "forms/form_layout.h"
-#include "io/in_out_error.h"
 #include "modal_box_answer.h"
 #include "qt_test_main.h"
+#include "controls/button.h"
+#include "forms/application.h"
+#include "forms/error_box.h"
+#include "forms/form_layout.h"
+#include "forms/memory_reserve.h"
+#include "io/in_out_error.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

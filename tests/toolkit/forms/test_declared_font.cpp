@@ -1,11 +1,11 @@
 // The stand-in for the windows' declared font: a family with Cyrillic letters
 // that keeps every caption of the windows inside the control it was laid out
 // for, at the declared 11 pixels.
+#include "qt_test_main.h"
 #include "controls/button.h"
 #include "controls/check_box.h"
-#include "forms/declared_font.h"
 #include "controls/label.h"
-#include "qt_test_main.h"
+#include "forms/declared_font.h"
 
 #include <QComboBox>
 #include <QFont>

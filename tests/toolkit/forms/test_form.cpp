@@ -1,11 +1,11 @@
 // Windows built from declared layouts: their settings, tab order and first
 // focus, modal showing, placement and scrolling.
+#include "qt_test_main.h"
 #include "controls/button.h"
 #include "controls/check_box.h"
+#include "controls/label.h"
 #include "forms/declared_font.h"
 #include "forms/form_layout.h"
-#include "controls/label.h"
-#include "qt_test_main.h"
 
 #include <QFontInfo>
 #include <QLineEdit>
