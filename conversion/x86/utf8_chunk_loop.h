@@ -13,62 +13,111 @@
 namespace kirilon::x86_chunks {
 namespace {
 
-// Each byte of a chunk is first looked up as three vectors (the first,
-// second and third byte of its sequence, zero where it has none) and its
-// length; then every four bytes' sequences are packed one after another with
-// one byte shuffle, chosen by the four lengths.
+// Every sequence of code page 866 is [lead] [middle] last: the last byte
+// always, the middle byte for two and three bytes, and the lead, which is
+// 0xE2 for every three-byte sequence, only for three. Each byte of a chunk is
+// looked up as its middle byte, last byte and length; then every four bytes'
+// sequences are packed one after another with one byte shuffle, chosen by
+// the four lengths.
+//
+// Most rows (high nibbles) of the upper half are arithmetic: the letter rows
+// have one length, one middle byte and one distance from the source byte to
+// the last byte; those take one shuffle by the row. The others (box drawing,
+// the last row's mix) are looked up by the low nibble, a table per row.
 
-// The bytes that number `part` of the sequences of one row (high nibble) of
-// code page 866, as a shuffle table indexed by the low nibble.
-constexpr std::array<std::uint8_t, 16> SequencePartsOfRow(std::size_t row, std::size_t part)
+inline constexpr std::uint8_t ThreeByteLead = 0xE2;
+
+constexpr std::uint8_t MiddleOf(const Utf8Sequence &sequence)
 {
-    std::array<std::uint8_t, 16> parts{};
+    return sequence.length == 3 ? sequence.bytes[1] : sequence.length == 2 ? sequence.bytes[0] : 0;
+}
+
+constexpr std::uint8_t LastOf(const Utf8Sequence &sequence) { return sequence.bytes[sequence.length - 1]; }
+
+constexpr bool IsArithmeticRow(std::size_t row)
+{
+    const Utf8Sequence &first = Utf8Sequences[row << 4];
     for (std::size_t low = 0; low < 16; ++low) {
         const Utf8Sequence &sequence = Utf8Sequences[row << 4 | low];
-        parts[low] = part < sequence.length ? sequence.bytes[part] : 0;
+        if (sequence.length != first.length || MiddleOf(sequence) != MiddleOf(first) ||
+            static_cast<std::uint8_t>(LastOf(sequence) - (row << 4 | low)) != static_cast<std::uint8_t>(LastOf(first) - (row << 4)))
+            return false;
     }
-    return parts;
+    return true;
 }
 
-constexpr std::array<std::uint8_t, 16> SequenceLengthsOfRow(std::size_t row)
+constexpr bool ThreeByteSequencesShareTheirLead()
 {
-    std::array<std::uint8_t, 16> lengths{};
-    for (std::size_t low = 0; low < 16; ++low)
-        lengths[low] = Utf8Sequences[row << 4 | low].length;
-    return lengths;
-}
-
-// For the rows 0x80..0xF0: parts 0, 1, 2 and the length, sixteen bytes each.
-struct RowTables {
-    alignas(16) std::array<std::array<std::array<std::uint8_t, 16>, 4>, 8> rows;
-};
-
-constexpr RowTables HighRowTables = [] {
-    RowTables tables{};
-    for (std::size_t row = 8; row < 16; ++row) {
-        for (std::size_t part = 0; part < MaxUtf8SequenceLength; ++part)
-            tables.rows[row - 8][part] = SequencePartsOfRow(row, part);
-        tables.rows[row - 8][3] = SequenceLengthsOfRow(row);
-    }
-    return tables;
-}();
-
-// Below 0x80 every byte is itself, one byte long: the lookup leaves those to
-// a blend.
-constexpr bool LowHalfIsItself()
-{
-    for (std::size_t byte = 0; byte < 0x80; ++byte)
-        if (Utf8Sequences[byte].length != 1 || Utf8Sequences[byte].bytes[0] != byte)
+    for (const Utf8Sequence &sequence : Utf8Sequences)
+        if (sequence.length == 3 && sequence.bytes[0] != ThreeByteLead)
             return false;
     return true;
 }
-static_assert(LowHalfIsItself());
+static_assert(ThreeByteSequencesShareTheirLead());
 static_assert(MaxUtf8SequenceLength == 3, "the packing below takes sequences of up to three bytes");
 
-// Four bytes' sequences side by side: bytes 0-3 are their first bytes, 4-7
-// their second and 8-11 their third. For each four lengths (0 to 3 each, the
-// first byte's in the low two bits) the shuffle that packs them in order,
-// and the packed length.
+constexpr std::size_t CountTableRows()
+{
+    std::size_t count = 0;
+    for (std::size_t row = 0; row < 16; ++row)
+        count += !IsArithmeticRow(row);
+    return count;
+}
+
+// The rows as a whole: for arithmetic rows their length, middle byte and
+// distance to the last byte; zero for the table rows, whose tables add them.
+struct RowForms {
+    alignas(16) std::array<std::uint8_t, 16> lengths;
+    alignas(16) std::array<std::uint8_t, 16> middles;
+    alignas(16) std::array<std::uint8_t, 16> distances;
+    alignas(16) std::array<std::uint8_t, 16> tableRows; // 0xFF for a table row
+};
+
+constexpr RowForms Rows = [] {
+    RowForms rows{};
+    for (std::size_t row = 0; row < 16; ++row) {
+        if (IsArithmeticRow(row)) {
+            const Utf8Sequence &first = Utf8Sequences[row << 4];
+            rows.lengths[row] = first.length;
+            rows.middles[row] = MiddleOf(first);
+            rows.distances[row] = static_cast<std::uint8_t>(LastOf(first) - (row << 4));
+        } else {
+            rows.tableRows[row] = 0xFF;
+        }
+    }
+    return rows;
+}();
+
+struct TableRow {
+    std::uint8_t row;
+    alignas(16) std::array<std::uint8_t, 16> lengths;
+    alignas(16) std::array<std::uint8_t, 16> middles;
+    alignas(16) std::array<std::uint8_t, 16> lasts;
+};
+
+constexpr auto TableRows = [] {
+    std::array<TableRow, CountTableRows()> tables{};
+    std::size_t count = 0;
+    for (std::size_t row = 0; row < 16; ++row) {
+        if (IsArithmeticRow(row))
+            continue;
+        TableRow &table = tables[count++];
+        table.row = static_cast<std::uint8_t>(row);
+        for (std::size_t low = 0; low < 16; ++low) {
+            const Utf8Sequence &sequence = Utf8Sequences[row << 4 | low];
+            table.lengths[low] = sequence.length;
+            table.middles[low] = MiddleOf(sequence);
+            table.lasts[low] = LastOf(sequence);
+        }
+    }
+    return tables;
+}();
+static_assert(TableRows.size() <= 5, "code page 866 no longer is mostly arithmetic rows");
+
+// The sequences side by side of four bytes: bytes 0-3 are their middle
+// bytes, 4-7 their last bytes, 8 the lead of three. For each four lengths
+// (0 to 3 each, the first byte's in the low two bits) the shuffle that packs
+// them in order, and the packed length.
 struct GroupPacking {
     alignas(16) std::array<std::array<std::uint8_t, 16>, 256> shuffles;
     std::array<std::uint8_t, 256> lengths;
@@ -80,8 +129,12 @@ constexpr GroupPacking GroupPackings = [] {
         std::size_t length = 0;
         for (unsigned byte = 0; byte < 4; ++byte) {
             const unsigned count = (index >> (2 * byte)) & 3;
-            for (unsigned part = 0; part < count; ++part)
-                packing.shuffles[index][length++] = static_cast<std::uint8_t>(4 * part + byte);
+            if (count == 3)
+                packing.shuffles[index][length++] = 8;
+            if (count >= 2)
+                packing.shuffles[index][length++] = static_cast<std::uint8_t>(byte);
+            if (count >= 1)
+                packing.shuffles[index][length++] = static_cast<std::uint8_t>(4 + byte);
         }
         packing.lengths[index] = static_cast<std::uint8_t>(length);
         for (std::size_t rest = length; rest < 16; ++rest)
@@ -91,33 +144,34 @@ constexpr GroupPacking GroupPackings = [] {
 }();
 
 struct SixteenSequences {
-    __m128i first;
-    __m128i second;
-    __m128i third;
+    __m128i middles;
+    __m128i lasts;
     __m128i lengths;
 };
 
-inline __m128i LoadRow(std::size_t row, std::size_t part) noexcept
+inline __m128i Load16(const std::array<std::uint8_t, 16> &table) noexcept
 {
-    return _mm_load_si128(reinterpret_cast<const __m128i *>(HighRowTables.rows[row][part].data()));
+    return _mm_load_si128(reinterpret_cast<const __m128i *>(table.data()));
 }
 
-// The sequences of sixteen source bytes, by one shuffle per row and part. A
-// byte outside the row gets an index with the high bit set, which the
-// shuffle turns into zero: (byte - row start) saturating-plus 0x70 stays
-// below 0x80 only for the row's sixteen values.
+// The sequences of sixteen source bytes. For a table row, a byte outside
+// the row gets an index with the high bit set, which the shuffle turns into
+// zero: (byte - row start) saturating-plus 0x70 stays below 0x80 only for
+// the row's sixteen values.
 inline SixteenSequences SequencesOf(__m128i bytes) noexcept
 {
-    const __m128i high = _mm_cmplt_epi8(bytes, _mm_setzero_si128());
-    SixteenSequences sequences{_mm_andnot_si128(high, bytes), _mm_setzero_si128(), _mm_setzero_si128(),
-                               _mm_andnot_si128(high, _mm_set1_epi8(1))};
-    for (std::size_t row = 0; row < 8; ++row) {
-        const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 + 16 * row)));
+    const __m128i rows = _mm_and_si128(_mm_srli_epi16(bytes, 4), _mm_set1_epi8(0x0F));
+    const __m128i inTableRow = _mm_shuffle_epi8(Load16(Rows.tableRows), rows);
+    SixteenSequences sequences{
+        _mm_shuffle_epi8(Load16(Rows.middles), rows),
+        _mm_andnot_si128(inTableRow, _mm_add_epi8(bytes, _mm_shuffle_epi8(Load16(Rows.distances), rows))),
+        _mm_shuffle_epi8(Load16(Rows.lengths), rows)};
+    for (const TableRow &table : TableRows) {
+        const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(table.row << 4)));
         const __m128i index = _mm_adds_epu8(offset, _mm_set1_epi8(0x70));
-        sequences.first = _mm_or_si128(sequences.first, _mm_shuffle_epi8(LoadRow(row, 0), index));
-        sequences.second = _mm_or_si128(sequences.second, _mm_shuffle_epi8(LoadRow(row, 1), index));
-        sequences.third = _mm_or_si128(sequences.third, _mm_shuffle_epi8(LoadRow(row, 2), index));
-        sequences.lengths = _mm_or_si128(sequences.lengths, _mm_shuffle_epi8(LoadRow(row, 3), index));
+        sequences.middles = _mm_or_si128(sequences.middles, _mm_shuffle_epi8(Load16(table.middles), index));
+        sequences.lasts = _mm_or_si128(sequences.lasts, _mm_shuffle_epi8(Load16(table.lasts), index));
+        sequences.lengths = _mm_or_si128(sequences.lengths, _mm_shuffle_epi8(Load16(table.lengths), index));
     }
     return sequences;
 }
@@ -147,14 +201,14 @@ inline std::uint8_t *PackSequences(const SixteenSequences &sequences, std::uint8
     const __m128i quads = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00100001));
     const __m128i narrow = _mm_packs_epi32(quads, quads);
     const auto indices = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(narrow, narrow)));
-    // Group g's first and second bytes, then its third bytes at 8..11.
-    const __m128i lowPairs = _mm_unpacklo_epi32(sequences.first, sequences.second);
-    const __m128i highPairs = _mm_unpackhi_epi32(sequences.first, sequences.second);
-    const __m128i third = sequences.third;
-    output = PackGroup(_mm_unpacklo_epi64(lowPairs, third), indices & 0xFF, output);
-    output = PackGroup(_mm_unpackhi_epi64(lowPairs, _mm_slli_si128(third, 4)), (indices >> 8) & 0xFF, output);
-    output = PackGroup(_mm_unpacklo_epi64(highPairs, _mm_srli_si128(third, 8)), (indices >> 16) & 0xFF, output);
-    output = PackGroup(_mm_unpackhi_epi64(highPairs, _mm_srli_si128(third, 4)), indices >> 24, output);
+    // Group g's middle and last bytes, then the lead at byte 8.
+    const __m128i lowPairs = _mm_unpacklo_epi32(sequences.middles, sequences.lasts);
+    const __m128i highPairs = _mm_unpackhi_epi32(sequences.middles, sequences.lasts);
+    const __m128i leads = _mm_set1_epi8(static_cast<char>(ThreeByteLead));
+    output = PackGroup(_mm_unpacklo_epi64(lowPairs, leads), indices & 0xFF, output);
+    output = PackGroup(_mm_unpackhi_epi64(lowPairs, leads), (indices >> 8) & 0xFF, output);
+    output = PackGroup(_mm_unpacklo_epi64(highPairs, leads), (indices >> 16) & 0xFF, output);
+    output = PackGroup(_mm_unpackhi_epi64(highPairs, leads), indices >> 24, output);
     return output;
 }
 
@@ -206,31 +260,30 @@ std::size_t Utf8ChunksHere(const std::uint8_t *in, std::size_t size, std::uint8_
 
 #if defined(__AVX2__)
 
-inline __m256i LoadRow32(std::size_t row, std::size_t part) noexcept
+inline __m256i Load32(const std::array<std::uint8_t, 16> &table) noexcept
 {
-    return _mm256_broadcastsi128_si256(LoadRow(row, part));
+    return _mm256_broadcastsi128_si256(Load16(table));
 }
 
 // SequencesOf for thirty-two bytes, given back as two halves for packing.
 inline void SequencesOf32(__m256i bytes, SixteenSequences &low, SixteenSequences &high) noexcept
 {
-    const __m256i isHigh = _mm256_cmpgt_epi8(_mm256_setzero_si256(), bytes);
-    __m256i first = _mm256_andnot_si256(isHigh, bytes);
-    __m256i second = _mm256_setzero_si256();
-    __m256i third = _mm256_setzero_si256();
-    __m256i lengths = _mm256_andnot_si256(isHigh, _mm256_set1_epi8(1));
-    for (std::size_t row = 0; row < 8; ++row) {
-        const __m256i offset = _mm256_sub_epi8(bytes, _mm256_set1_epi8(static_cast<char>(0x80 + 16 * row)));
+    const __m256i rows = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), _mm256_set1_epi8(0x0F));
+    const __m256i inTableRow = _mm256_shuffle_epi8(Load32(Rows.tableRows), rows);
+    __m256i middles = _mm256_shuffle_epi8(Load32(Rows.middles), rows);
+    __m256i lasts =
+        _mm256_andnot_si256(inTableRow, _mm256_add_epi8(bytes, _mm256_shuffle_epi8(Load32(Rows.distances), rows)));
+    __m256i lengths = _mm256_shuffle_epi8(Load32(Rows.lengths), rows);
+    for (const TableRow &table : TableRows) {
+        const __m256i offset = _mm256_sub_epi8(bytes, _mm256_set1_epi8(static_cast<char>(table.row << 4)));
         const __m256i index = _mm256_adds_epu8(offset, _mm256_set1_epi8(0x70));
-        first = _mm256_or_si256(first, _mm256_shuffle_epi8(LoadRow32(row, 0), index));
-        second = _mm256_or_si256(second, _mm256_shuffle_epi8(LoadRow32(row, 1), index));
-        third = _mm256_or_si256(third, _mm256_shuffle_epi8(LoadRow32(row, 2), index));
-        lengths = _mm256_or_si256(lengths, _mm256_shuffle_epi8(LoadRow32(row, 3), index));
+        middles = _mm256_or_si256(middles, _mm256_shuffle_epi8(Load32(table.middles), index));
+        lasts = _mm256_or_si256(lasts, _mm256_shuffle_epi8(Load32(table.lasts), index));
+        lengths = _mm256_or_si256(lengths, _mm256_shuffle_epi8(Load32(table.lengths), index));
     }
-    low = {_mm256_castsi256_si128(first), _mm256_castsi256_si128(second), _mm256_castsi256_si128(third),
-           _mm256_castsi256_si128(lengths)};
-    high = {_mm256_extracti128_si256(first, 1), _mm256_extracti128_si256(second, 1),
-            _mm256_extracti128_si256(third, 1), _mm256_extracti128_si256(lengths, 1)};
+    low = {_mm256_castsi256_si128(middles), _mm256_castsi256_si128(lasts), _mm256_castsi256_si128(lengths)};
+    high = {_mm256_extracti128_si256(middles, 1), _mm256_extracti128_si256(lasts, 1),
+            _mm256_extracti128_si256(lengths, 1)};
 }
 
 // Utf8ChunksHere thirty-two bytes a turn where the chunk pair is not all
