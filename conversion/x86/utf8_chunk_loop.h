@@ -265,25 +265,83 @@ inline __m256i Load32(const std::array<std::uint8_t, 16> &table) noexcept
     return _mm256_broadcastsi128_si256(Load16(table));
 }
 
-// SequencesOf for thirty-two bytes, given back as two halves for packing.
-inline void SequencesOf32(__m256i bytes, SixteenSequences &low, SixteenSequences &high) noexcept
+struct ThirtyTwoSequences {
+    __m256i middles;
+    __m256i lasts;
+    __m256i lengths;
+};
+
+// SequencesOf for thirty-two bytes.
+inline ThirtyTwoSequences SequencesOf32(__m256i bytes) noexcept
 {
     const __m256i rows = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), _mm256_set1_epi8(0x0F));
     const __m256i inTableRow = _mm256_shuffle_epi8(Load32(Rows.tableRows), rows);
-    __m256i middles = _mm256_shuffle_epi8(Load32(Rows.middles), rows);
-    __m256i lasts =
-        _mm256_andnot_si256(inTableRow, _mm256_add_epi8(bytes, _mm256_shuffle_epi8(Load32(Rows.distances), rows)));
-    __m256i lengths = _mm256_shuffle_epi8(Load32(Rows.lengths), rows);
+    ThirtyTwoSequences sequences{
+        _mm256_shuffle_epi8(Load32(Rows.middles), rows),
+        _mm256_andnot_si256(inTableRow, _mm256_add_epi8(bytes, _mm256_shuffle_epi8(Load32(Rows.distances), rows))),
+        _mm256_shuffle_epi8(Load32(Rows.lengths), rows)};
     for (const TableRow &table : TableRows) {
         const __m256i offset = _mm256_sub_epi8(bytes, _mm256_set1_epi8(static_cast<char>(table.row << 4)));
         const __m256i index = _mm256_adds_epu8(offset, _mm256_set1_epi8(0x70));
-        middles = _mm256_or_si256(middles, _mm256_shuffle_epi8(Load32(table.middles), index));
-        lasts = _mm256_or_si256(lasts, _mm256_shuffle_epi8(Load32(table.lasts), index));
-        lengths = _mm256_or_si256(lengths, _mm256_shuffle_epi8(Load32(table.lengths), index));
+        sequences.middles = _mm256_or_si256(sequences.middles, _mm256_shuffle_epi8(Load32(table.middles), index));
+        sequences.lasts = _mm256_or_si256(sequences.lasts, _mm256_shuffle_epi8(Load32(table.lasts), index));
+        sequences.lengths = _mm256_or_si256(sequences.lengths, _mm256_shuffle_epi8(Load32(table.lengths), index));
     }
-    low = {_mm256_castsi256_si128(middles), _mm256_castsi256_si128(lasts), _mm256_castsi256_si128(lengths)};
-    high = {_mm256_extracti128_si256(middles, 1), _mm256_extracti128_si256(lasts, 1),
-            _mm256_extracti128_si256(lengths, 1)};
+    return sequences;
+}
+
+// Groups g (bytes 0-15) and g + 4 (bytes 16-31) packed in one shuffle.
+inline __m256i PackGroupPair(__m256i sideBySide, unsigned index, unsigned highIndex) noexcept
+{
+    const __m256i shuffle = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(
+            _mm_load_si128(reinterpret_cast<const __m128i *>(GroupPackings.shuffles[index].data()))),
+        _mm_load_si128(reinterpret_cast<const __m128i *>(GroupPackings.shuffles[highIndex].data())), 1);
+    return _mm256_shuffle_epi8(sideBySide, shuffle);
+}
+
+inline void Store16(std::uint8_t *at, __m128i bytes) noexcept
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(at), bytes);
+}
+
+// PackSequences for thirty-two bytes: the shuffles work within each 16-byte
+// lane, so each shuffle packs a group of each half; the high half's place
+// comes from the low half's packed length.
+inline std::uint8_t *PackSequences32(const ThirtyTwoSequences &sequences, std::uint8_t *output) noexcept
+{
+    const __m256i pairs = _mm256_maddubs_epi16(sequences.lengths, _mm256_set1_epi16(0x0401));
+    const __m256i quads = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00100001));
+    const __m256i narrow = _mm256_packs_epi32(quads, quads);
+    const __m256i indexBytes = _mm256_packus_epi16(narrow, narrow);
+    const auto low = static_cast<std::uint32_t>(_mm256_cvtsi256_si32(indexBytes));
+    const auto high = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(indexBytes, 1)));
+    const auto &lengths = GroupPackings.lengths;
+    std::uint8_t *const at1 = output + lengths[low & 0xFF];
+    std::uint8_t *const at2 = at1 + lengths[(low >> 8) & 0xFF];
+    std::uint8_t *const at3 = at2 + lengths[(low >> 16) & 0xFF];
+    std::uint8_t *const at4 = at3 + lengths[low >> 24];
+    std::uint8_t *const at5 = at4 + lengths[high & 0xFF];
+    std::uint8_t *const at6 = at5 + lengths[(high >> 8) & 0xFF];
+    std::uint8_t *const at7 = at6 + lengths[(high >> 16) & 0xFF];
+    const __m256i lowPairs = _mm256_unpacklo_epi32(sequences.middles, sequences.lasts);
+    const __m256i highPairs = _mm256_unpackhi_epi32(sequences.middles, sequences.lasts);
+    const __m256i leads = _mm256_set1_epi8(static_cast<char>(ThreeByteLead));
+    const __m256i group0 = PackGroupPair(_mm256_unpacklo_epi64(lowPairs, leads), low & 0xFF, high & 0xFF);
+    const __m256i group1 = PackGroupPair(_mm256_unpackhi_epi64(lowPairs, leads), (low >> 8) & 0xFF, (high >> 8) & 0xFF);
+    const __m256i group2 = PackGroupPair(_mm256_unpacklo_epi64(highPairs, leads), (low >> 16) & 0xFF, (high >> 16) & 0xFF);
+    const __m256i group3 = PackGroupPair(_mm256_unpackhi_epi64(highPairs, leads), low >> 24, high >> 24);
+    // Stored in order, so that each store's spill past its group is
+    // overwritten by the next group's.
+    Store16(output, _mm256_castsi256_si128(group0));
+    Store16(at1, _mm256_castsi256_si128(group1));
+    Store16(at2, _mm256_castsi256_si128(group2));
+    Store16(at3, _mm256_castsi256_si128(group3));
+    Store16(at4, _mm256_extracti128_si256(group0, 1));
+    Store16(at5, _mm256_extracti128_si256(group1, 1));
+    Store16(at6, _mm256_extracti128_si256(group2, 1));
+    Store16(at7, _mm256_extracti128_si256(group3, 1));
+    return at7 + lengths[high >> 24];
 }
 
 // Utf8ChunksHere thirty-two bytes a turn where the chunk pair is not all
@@ -301,18 +359,16 @@ std::size_t Utf8Chunks32Here(const std::uint8_t *in, std::size_t size, std::uint
             out += Utf8ChunksHere<Collapse>(in + i, 32, out, lastWasSpace);
             continue;
         }
-        SixteenSequences low;
-        SixteenSequences high;
-        SequencesOf32(bytes, low, high);
+        ThirtyTwoSequences sequences = SequencesOf32(bytes);
         if constexpr (Collapse) {
-            const __m128i lowBytes = _mm256_castsi256_si128(bytes);
-            const __m128i highBytes = _mm256_extracti128_si256(bytes, 1);
-            low.lengths = _mm_andnot_si128(DroppedSpaces(lowBytes, lastWasSpace), low.lengths);
-            high.lengths = _mm_andnot_si128(DroppedSpaces(highBytes, in[i + 15] == 0x20 ? 1 : 0), high.lengths);
+            const __m256i before = _mm256_set_m128i(
+                _mm_cvtsi32_si128(in[i + 15] == 0x20 ? 0xFF : 0), _mm_cvtsi32_si128(lastWasSpace ? 0xFF : 0));
+            const __m256i spaces = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(0x20));
+            const __m256i dropped = _mm256_and_si256(spaces, _mm256_or_si256(_mm256_slli_si256(spaces, 1), before));
+            sequences.lengths = _mm256_andnot_si256(dropped, sequences.lengths);
         }
         lastWasSpace = in[i + 31] == 0x20 ? 1 : 0;
-        out = PackSequences(low, out);
-        out = PackSequences(high, out);
+        out = PackSequences32(sequences, out);
     }
     out += Utf8ChunksHere<Collapse>(in + i, size - i, out, lastWasSpace);
     lastWasSpaceAcrossCalls = lastWasSpace;
