@@ -1,18 +1,24 @@
 // kirilon-convert as whole processes, side by side in one run:
-//  - one large report: the command beside the library's own run with the
-//    counting receiver, and the filter beside both;
+//  - one large report: the command beside dd copying it (the ratios are to
+//    dd), the library's own run with the counting receiver, and the filter;
 //  - an archive of 2,000 reports of 4 to 400 KiB in 20 folders: the command
-//    with its default jobs and with one, beside find running iconv -c (lossy,
-//    for scale) and the tr pipeline that gives the same bytes, once per file;
+//    with its default jobs and with one, beside cp -r copying the archive (the
+//    ratios are to it), find running iconv -c (lossy, for scale) and the tr
+//    pipeline that gives the same bytes, once per file;
 //  - the code page verdict's cost: each run beside the same with --force
 //    (no verdict), and the verdict alone timed in the process;
 //  - UTF-8 output of the large report beside dd copying a file of the
-//    output's size and iconv -f CP866 -t UTF-8.
+//    output's size and iconv -f CP866 -t UTF-8;
+//  - an archive of many tiny files (200,000 of 20 bytes in 200 folders unless
+//    told otherwise): the command with -j 1 and its default jobs beside cp -r,
+//    and the peak memory of the command there and on a hundredth of the files
+//    in the same folders, which must not grow with their number.
 // The single file takes 11 rounds: a run is short, and the machine is shared.
 // KIRILON_BENCH_OTHER_CONVERT names another build of the command (the one
-// before a change), timed beside this one on both, so that a change's cost
-// is a ratio measured in one run.
-// Usage: kirilon_bench_cli [folder] [MiB] [file|archive|utf8], one part or all
+// before a change), timed beside this one on each part, so that a change's
+// cost is a ratio measured in one run.
+// Usage: kirilon_bench_cli [folder] [MiB] [file|archive|utf8|tiny] [tiny files],
+// one part or all
 
 #include "bench_folder.h"
 #include "bench_receivers.h"
@@ -44,8 +50,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Starts `program` and waits for it to end: a whole process.
-void Spawn(const std::vector<std::string> &arguments)
+// Starts `program` and waits for it to end: a whole process. Gives its peak
+// memory in KiB.
+long Spawn(const std::vector<std::string> &arguments)
 {
     std::vector<char *> argv;
     for (const std::string &argument : arguments)
@@ -55,10 +62,97 @@ void Spawn(const std::vector<std::string> &arguments)
     if (::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
         throw std::runtime_error("cannot start " + arguments.front());
     int status = 0;
-    ::waitpid(child, &status, 0);
+    rusage usage {};
+    ::wait4(child, &status, 0, &usage);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error("failed: " + arguments.back());
+    return usage.ru_maxrss;
 }
+
+// A process started by this one shows this one's peak memory as its own until
+// it has started its program (it shares or copies this one's memory until
+// then), and the benchmark holds long lists of paths at times. The peaks are
+// taken through a small process forked at the start, before all that, which
+// starts each program for us and passes its peak back through a pipe.
+class SmallStarter {
+public:
+    SmallStarter()
+    {
+        int toStarter[2];
+        int fromStarter[2];
+        if (::pipe(toStarter) != 0 || ::pipe(fromStarter) != 0)
+            throw std::runtime_error("no pipe for the starter");
+        pid_ = ::fork();
+        if (pid_ < 0)
+            throw std::runtime_error("cannot fork the starter");
+        if (pid_ == 0) {
+            ::close(toStarter[1]);
+            ::close(fromStarter[0]);
+            Serve(toStarter[0], fromStarter[1]);
+            ::_exit(0);
+        }
+        ::close(toStarter[0]);
+        ::close(fromStarter[1]);
+        commands_ = toStarter[1];
+        answers_ = fromStarter[0];
+    }
+
+    ~SmallStarter()
+    {
+        ::close(commands_);
+        ::waitpid(pid_, nullptr, 0);
+    }
+
+    // Runs the program; its peak memory in KiB.
+    long PeakOf(const std::vector<std::string> &arguments)
+    {
+        std::string command;
+        for (const std::string &argument : arguments)
+            command += argument + '\0';
+        const std::uint32_t length = static_cast<std::uint32_t>(command.size());
+        if (::write(commands_, &length, sizeof length) != sizeof length
+            || ::write(commands_, command.data(), length) != static_cast<ssize_t>(length))
+            throw std::runtime_error("the starter is gone");
+        long peak = -1;
+        if (::read(answers_, &peak, sizeof peak) != sizeof peak || peak < 0)
+            throw std::runtime_error("failed: " + arguments.back());
+        return peak;
+    }
+
+private:
+    static void Serve(int commands, int answers)
+    {
+        for (;;) {
+            std::uint32_t length = 0;
+            if (::read(commands, &length, sizeof length) != sizeof length)
+                return;
+            std::string command(length, '\0');
+            if (::read(commands, command.data(), length) != static_cast<ssize_t>(length))
+                return;
+            std::vector<char *> argv;
+            for (std::size_t at = 0; at < command.size(); at = command.find('\0', at) + 1)
+                argv.push_back(command.data() + at);
+            argv.push_back(nullptr);
+            long peak = -1;
+            pid_t child = 0;
+            if (::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0) {
+                int status = 0;
+                rusage usage {};
+                ::wait4(child, &status, 0, &usage);
+                if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                    peak = usage.ru_maxrss;
+            }
+            if (::write(answers, &peak, sizeof peak) != sizeof peak)
+                return;
+        }
+    }
+
+    pid_t pid_ = -1;
+    int commands_ = -1;
+    int answers_ = -1;
+};
+
+SmallStarter *Starter = nullptr;
 
 // The same through /bin/sh, for redirections and pipelines.
 void Shell(const std::string &command)
@@ -123,6 +217,8 @@ void CompareOneFile(const std::string &program, const std::string &folder, doubl
     kirilon::bench::WriteReport(source, bytes);
     CountingReceiver counting;
     std::vector<Contestant> contestants = {
+        {"dd bs=512K (process)",
+         [&] { Spawn({"/bin/dd", "if=" + source, "of=" + output, "bs=512K", "status=none"}); }, {}},
         {"library, counting receiver", [&] { kirilon::ConvertFile(source, true, counting); }, {}},
         {"kirilon-convert -q FILE (process)", [&] { Spawn({program, "-q", source}); }, {}},
         {"kirilon-convert -q --force FILE (no verdict)", [&] { Spawn({program, "-q", "--force", source}); }, {}},
@@ -138,17 +234,15 @@ void CompareOneFile(const std::string &program, const std::string &folder, doubl
         fs::remove(output);
         ::sync();
     });
+    const long peak = Starter->PeakOf({program, "-q", source});
     fs::remove(output);
     const double verdict = VerdictSeconds({source});
     fs::remove(source);
     std::printf("one %.0f MiB report in %s, 11 interleaved rounds:\n", mebibytes, folder.c_str());
-    PrintTable(contestants, static_cast<double>(bytes), "library");
+    PrintTable(contestants, static_cast<double>(bytes), "dd");
     std::printf("  the verdict alone (open, read up to 64 KiB, judge): %.1f us, %.4f %% of the library's fastest run\n",
-                verdict * 1e6, 100 * verdict / Fastest(contestants.front().seconds));
-    // Only the command has run as a child so far: the file run and the filter, whatever the size.
-    rusage children {};
-    ::getrusage(RUSAGE_CHILDREN, &children);
-    std::printf("  peak memory of a kirilon-convert process: %ld KiB\n", children.ru_maxrss);
+                verdict * 1e6, 100 * verdict / Fastest(contestants[1].seconds));
+    std::printf("  peak memory of a kirilon-convert process: %ld KiB\n", peak);
 }
 
 // 2,000 files of 4 to 400 KiB, always the same ones, in 20 folders.
@@ -181,6 +275,19 @@ void RemoveOutputs(const std::string &archive)
         fs::remove(output);
 }
 
+// cp -r of the archive into a folder beside it: the same files made and written.
+Contestant CopyOfTheTree(const std::string &archive)
+{
+    return {"cp -r (the same tree)", [archive] { Spawn({"/bin/cp", "-r", archive, archive + "-copy"}); }, {}};
+}
+
+void RemoveOutputsAndCopy(const std::string &archive)
+{
+    RemoveOutputs(archive);
+    fs::remove_all(archive + "-copy");
+    ::sync();
+}
+
 void CompareArchive(const std::string &program, const std::string &folder)
 {
     const std::string archive = folder + "/kirilon_bench_cli_archive";
@@ -188,6 +295,7 @@ void CompareArchive(const std::string &program, const std::string &folder)
     const std::int64_t bytes = WriteArchive(archive);
     const std::string perFile = "find " + Quoted(archive) + " -name '*.prn' -exec sh -c 'for f; do ";
     std::vector<Contestant> contestants = {
+        CopyOfTheTree(archive),
         {"kirilon-convert -r (default jobs)", [&] { Spawn({program, "-q", "-r", archive}); }, {}},
         {"kirilon-convert -r --force (no verdict)", [&] { Spawn({program, "-q", "--force", "-r", archive}); }, {}},
         {"kirilon-convert -r -j 1", [&] { Spawn({program, "-q", "-j", "1", "-r", archive}); }, {}},
@@ -202,10 +310,8 @@ void CompareArchive(const std::string &program, const std::string &folder)
         contestants.push_back({"other build -r (default jobs)", [&] { Spawn({other, "-q", "-r", archive}); }, {}});
         contestants.push_back({"other build -r -j 1", [&] { Spawn({other, "-q", "-j", "1", "-r", archive}); }, {}});
     }
-    RunInterleaved(contestants, 5, [&] {
-        RemoveOutputs(archive);
-        ::sync();
-    });
+    RunInterleaved(contestants, 5, [&] { RemoveOutputsAndCopy(archive); });
+    RemoveOutputsAndCopy(archive);
 
     // The tr pipeline's bytes are the command's.
     const std::string sample = archive + "/dept3/R7.prn";
@@ -222,11 +328,11 @@ void CompareArchive(const std::string &program, const std::string &folder)
 
     std::printf("2000 reports of 4 to 400 KiB in 20 folders (%.0f MB), 5 interleaved rounds:\n",
                 static_cast<double>(bytes) / 1e6);
-    PrintTable(contestants, static_cast<double>(bytes), "-r");
+    PrintTable(contestants, static_cast<double>(bytes), "cp");
     std::printf("  (ratios are times to the first line's; the tr pipeline's output is %s)\n",
                 same ? "the same bytes" : "DIFFERENT");
     std::printf("  the verdicts alone, one thread: %.1f ms for the 2000 files, %.2f %% of -r -j 1's fastest run\n",
-                verdict * 1e3, 100 * verdict / Fastest(contestants[2].seconds));
+                verdict * 1e3, 100 * verdict / Fastest(contestants[3].seconds));
 }
 
 // UTF-8 output of one large report beside dd copying a file of the output's
@@ -274,12 +380,73 @@ void CompareUtf8(const std::string &program, const std::string &folder, double m
     PrintTable(contestants, static_cast<double>(bytes), "dd");
 }
 
+// `files` tiny reports spread evenly over 200 folders.
+void WriteTinyFiles(const std::string &archive, int files)
+{
+    constexpr int Folders = 200;
+    const std::string content = "\x8e\x92\x97\x85\x92  12 \xa0\xa1\r\n\x80   \x81."; // 20 bytes
+    for (int folder = 0; folder < Folders; ++folder) {
+        const std::string path = archive + "/f" + std::to_string(folder);
+        fs::create_directories(path);
+        for (int file = folder; file < files; file += Folders)
+            std::ofstream(path + "/R" + std::to_string(file) + ".prn", std::ios::binary) << content;
+    }
+}
+
+// The command's peak memory on a tree, in KiB: the median of three runs.
+long PeakMemoryOn(const std::string &program, const std::string &archive)
+{
+    std::vector<double> peaks;
+    for (int run = 0; run < 3; ++run) {
+        RemoveOutputsAndCopy(archive);
+        peaks.push_back(static_cast<double>(Starter->PeakOf({program, "-q", "-r", archive})));
+    }
+    RemoveOutputsAndCopy(archive);
+    return static_cast<long>(Median(peaks));
+}
+
+void CompareTinyFiles(const std::string &program, const std::string &folder, int files)
+{
+    const std::string archive = folder + "/kirilon_bench_cli_tiny";
+    fs::remove_all(archive);
+    fs::remove_all(archive + "-copy");
+    WriteTinyFiles(archive, files);
+    std::vector<Contestant> contestants = {
+        CopyOfTheTree(archive),
+        {"kirilon-convert -r -j 1", [&] { Spawn({program, "-q", "-j", "1", "-r", archive}); }, {}},
+        {"kirilon-convert -r (default jobs)", [&] { Spawn({program, "-q", "-r", archive}); }, {}},
+    };
+    const std::string other = OtherProgram();
+    if (!other.empty()) {
+        contestants.push_back({"other build -r -j 1", [&] { Spawn({other, "-q", "-j", "1", "-r", archive}); }, {}});
+        contestants.push_back({"other build -r (default jobs)", [&] { Spawn({other, "-q", "-r", archive}); }, {}});
+    }
+    RunInterleaved(contestants, 5, [&] { RemoveOutputsAndCopy(archive); });
+    const long peakMany = PeakMemoryOn(program, archive);
+    fs::remove_all(archive);
+    WriteTinyFiles(archive, files / 100);
+    const long peakFew = PeakMemoryOn(program, archive);
+    fs::remove_all(archive);
+
+    std::printf("%d files of 20 bytes in 200 folders, 5 interleaved rounds:\n", files);
+    PrintTable(contestants, 20.0 * files, "cp");
+    std::printf("  files per second, median round:");
+    for (const Contestant &contestant : contestants)
+        std::printf("  %.0f", files / Median(contestant.seconds));
+    std::printf("\n  peak memory of kirilon-convert -r (default jobs): %ld KiB with %d files, %ld KiB with %d "
+                "(%.2f x)\n",
+                peakMany, files, peakFew, files / 100, static_cast<double>(peakMany) / static_cast<double>(peakFew));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    SmallStarter starter;   // first, while this process is small
+    Starter = &starter;
     const std::string folder = kirilon::bench::BenchFolder(argc, argv);
     const double mebibytes = argc > 2 ? std::atof(argv[2]) : 256;
+    const int tinyFiles = argc > 4 ? std::atoi(argv[4]) : 200000;
     const std::string program = (fs::path(argv[0]).parent_path() / "kirilon-convert").string();
     const std::string part = argc > 3 ? argv[3] : "all";
     try {
@@ -289,6 +456,8 @@ int main(int argc, char **argv)
             CompareArchive(program, folder);
         if (part == "all" || part == "utf8")
             CompareUtf8(program, folder, mebibytes);
+        if (part == "all" || part == "tiny")
+            CompareTinyFiles(program, folder, tinyFiles);
     } catch (const std::exception &failure) {
         std::fprintf(stderr, "kirilon_bench_cli: %s\n", failure.what());
         return 1;

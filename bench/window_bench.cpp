@@ -1,12 +1,16 @@
 // Converts a generated report through the real main window (offscreen, the bar
 // live, the space option on: the file selected in the list and Convert
 // clicked, timed until the click has returned and the bar is empty again) and
-// with the core's ConvertFile and a counting receiver, beside a plain block
-// copy of the same file, in alternating rounds of one run, so that the ratios
-// hold on a busy machine.
-// Usage: kirilon_bench_window [folder] [MiB]
+// with the core's ConvertFile and a counting receiver, beside dd and a plain
+// block copy of the same file, in alternating rounds of one run, so that the
+// ratios hold on a busy machine. Each run is timed twice: by the clock around
+// it, and by the file system's own stamps from the output's creation to its
+// last write, which leave out everything but the writing (dd's start as a
+// process, the window's click and repaint after the run).
+// Usage: kirilon_bench_window [folder] [MiB] [rounds]
 
 #include "bench_folder.h"
+#include "file_stamps.h"
 #include "forms/application.h"
 #include "controls/button.h"
 #include "controls/check_box.h"
@@ -32,6 +36,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -57,6 +64,35 @@ void ConvertThroughTheWindow(const QString &fileName)
     Form1->btGo->click();
 }
 
+extern "C" char **environ;
+
+void RunDd(const std::string &source, const std::string &output)
+{
+    const std::string in = "if=" + source;
+    const std::string out = "of=" + output;
+    const char *const argv[] = {"/bin/dd", in.c_str(), out.c_str(), "bs=512K", "status=none", nullptr};
+    pid_t child = 0;
+    if (::posix_spawn(&child, argv[0], nullptr, nullptr, const_cast<char *const *>(argv), environ) != 0)
+        throw std::runtime_error("cannot start dd");
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("dd failed");
+}
+
+// The median's distance from the fastest and from the slowest round, each as
+// a share of the median: how far the rounds stray.
+void PrintSpread(const std::vector<Contestant> &contestants)
+{
+    std::printf("  %-40s %s\n", "", "  spread: fastest .. slowest, as ratios to the median");
+    for (const Contestant &contestant : contestants) {
+        const double median = Median(contestant.seconds);
+        const double slowest = *std::max_element(contestant.seconds.begin(), contestant.seconds.end());
+        std::printf("  %-40s   %5.2f .. %5.2f\n", contestant.name, Fastest(contestant.seconds) / median,
+                    slowest / median);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -70,7 +106,7 @@ int main(int argc, char **argv)
     const QString fileName = QStringLiteral("kirilon_bench_window.prn");
     const std::string source = folder + '/' + fileName.toStdString();
     const std::string output = kirilon::MakeOutputName(source);
-    constexpr int rounds = 7;
+    const int rounds = arguments.size() > 3 ? arguments[3].toInt() : 7;
 
     int status = 0;
     try {
@@ -91,6 +127,7 @@ int main(int argc, char **argv)
 
         CountingReceiver counting;
         std::vector<Contestant> contestants = {
+            {"dd bs=512K (process)", [&] { RunDd(source, output); }, {}},
             {"block copy (the run's buffer size)",
              [&] { kirilon::bench::CopyFile(source, output, kirilon::ConversionBlockSize); }, {}},
             {"block copy, 256 KiB buffer", [&] { kirilon::bench::CopyFile(source, output, 256 * 1024); }, {}},
@@ -105,12 +142,21 @@ int main(int argc, char **argv)
              },
              {}},
         };
-        // Emptying a large existing output costs more than the run itself.
-        RunInterleaved(contestants, rounds, [&] { ::unlink(output.c_str()); },
-                       [&](const Contestant &contestant) {
-                           if (FileSize(output) <= 0 && bytes > 0)
-                               throw std::runtime_error(std::string(contestant.name) + " wrote no output");
-                       });
+        // Emptying a large existing output costs more than the run itself, and
+        // each run starts on a quiet disk: the write-back of the one before
+        // would otherwise slow down whichever comes next.
+        std::map<std::string, std::vector<double>> stamped;
+        RunInterleaved(
+            contestants, rounds,
+            [&] {
+                ::unlink(output.c_str());
+                ::sync();
+            },
+            [&](const Contestant &contestant) {
+                if (FileSize(output) <= 0 && bytes > 0)
+                    throw std::runtime_error(std::string(contestant.name) + " wrote no output");
+                stamped[contestant.name].push_back(kirilon::bench::SecondsFromCreationToLastWrite(output));
+            });
         if (counting.Position() != counting.Total() || counting.Total() != FileSize(source))
             throw std::runtime_error("the counting receiver missed bytes");
         if (Form1->ProgressBar1->Max() != counting.Total() || Form1->ProgressBar1->Position() != 0)
@@ -118,7 +164,15 @@ int main(int argc, char **argv)
 
         std::printf("%lld MiB report in %s, space option on, %d alternating rounds\n",
                     static_cast<long long>(mebibytes), folder.c_str(), rounds);
-        PrintTable(contestants, static_cast<double>(bytes), "copy");
+        std::printf(" timed by the clock around each run:\n");
+        PrintTable(contestants, static_cast<double>(bytes), "dd");
+        PrintSpread(contestants);
+        std::vector<Contestant> byStamps = contestants;
+        for (Contestant &contestant : byStamps)
+            contestant.seconds = stamped[contestant.name];
+        std::printf(" timed by the output's stamps, from its creation to its last write:\n");
+        PrintTable(byStamps, static_cast<double>(bytes), "dd");
+        PrintSpread(byStamps);
     } catch (const std::exception &failure) {
         std::fprintf(stderr, "kirilon_bench_window: %s\n", failure.what());
         status = 1;

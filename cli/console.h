@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kirilon::cli {
@@ -13,7 +15,8 @@ namespace kirilon::cli {
 
 // The command's arguments as UTF-8, the program's name first: argv as it is
 // on Linux; on Windows the wide command line, since argv there holds the
-// arguments in the ANSI code page, which loses every letter it does not have.
+// arguments in the ANSI code page, which loses every letter it does not have;
+// there Windows' "/?" is taken as "--help".
 std::vector<std::string> CommandLineArguments(int argc, char **argv);
 
 // Standard output and error carry the bytes the command writes, "\n" ending
@@ -23,6 +26,14 @@ void PrepareStandardStreams() noexcept;
 enum class StandardStream { Input, Output, Error };
 
 bool IsTerminal(StandardStream stream) noexcept;
+
+// Text for the user (UTF-8) on standard output or error. A Windows console
+// gets it as UTF-16 through the console's own text output, so that every
+// letter reads right whatever the console's code page; a file, a pipe or a
+// Linux terminal gets the bytes.
+// False when not all of it could be written (errno tells why, for a file or
+// a pipe).
+bool WriteText(std::FILE *stream, std::string_view text);
 
 // The width of the terminal on standard error in columns, 0 when unknown.
 int TerminalColumns() noexcept;

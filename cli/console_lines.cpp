@@ -30,8 +30,7 @@ void ConsoleLines::Write(std::FILE *stream, std::string_view line)
     const bool terminal = stream == stdout ? outputIsTerminal_ : errorIsTerminal_;
     const std::string shown = terminal ? EscapedForTerminal(line) : std::string(line);
     errno = 0;
-    const bool written = std::fwrite(shown.data(), 1, shown.size(), stream) == shown.size()
-        && std::fputc('\n', stream) != EOF;
+    const bool written = WriteText(stream, shown) && WriteText(stream, "\n");
     if (!written && stream == stdout && !outputFailure_)
         outputFailure_ = errno != 0 ? errno : EIO;
 }
@@ -82,7 +81,9 @@ void ConsoleLines::Erase()
 {
     if (drawnLength_ == 0)
         return;
-    std::fprintf(stderr, "\r%*s\r", static_cast<int>(drawnLength_), "");
+    std::string blank(drawnLength_ + 2, ' ');
+    blank.front() = blank.back() = '\r';
+    WriteText(stderr, blank);
     std::fflush(stderr);
     drawnLength_ = 0;
 }
@@ -91,9 +92,11 @@ void ConsoleLines::Draw()
 {
     // Spaces cover what is left of a longer line drawn before.
     const std::size_t cover = drawnLength_ > progress_.size() ? drawnLength_ - progress_.size() : 0;
-    std::fprintf(stderr, "\r%s%*s", progress_.c_str(), static_cast<int>(cover), "");
+    std::string line = "\r";
+    line.append(progress_).append(cover, ' ');
     if (cover > 0)
-        std::fprintf(stderr, "\r%s", progress_.c_str());
+        line.append("\r").append(progress_);
+    WriteText(stderr, line);
     std::fflush(stderr);
     drawnLength_ = progress_.size();
 }

@@ -38,6 +38,11 @@ bool IsTerminal(StandardStream stream) noexcept
     return ::isatty(DescriptorOf(stream)) == 1;
 }
 
+bool WriteText(std::FILE *stream, std::string_view text)
+{
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+}
+
 int TerminalColumns() noexcept
 {
     winsize size {};

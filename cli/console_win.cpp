@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
@@ -29,6 +30,37 @@ HANDLE HandleOf(StandardStream stream) noexcept
 // Reads and writes take at most this many bytes in one call (a DWORD count).
 constexpr std::size_t LargestTransfer = 1u << 30;
 
+// A console takes at most this many characters in one call.
+constexpr std::size_t LargestConsoleWrite = 8192;
+
+// The console that a standard stream of the C runtime writes to, or null
+// when it writes to a file or a pipe.
+HANDLE ConsoleOf(std::FILE *stream) noexcept
+{
+    HANDLE handle = nullptr;
+    if (stream == stdout)
+        handle = HandleOf(StandardStream::Output);
+    else if (stream == stderr)
+        handle = HandleOf(StandardStream::Error);
+    DWORD mode = 0;
+    return handle != nullptr && ::GetConsoleMode(handle, &mode) ? handle : nullptr;
+}
+
+// Bytes that are not UTF-8 show as U+FFFD rather than failing the line (a
+// line for the user is far shorter than an int can count).
+std::wstring ConsoleText(std::string_view text)
+{
+    const auto length = static_cast<int>(std::min<std::size_t>(text.size(), INT_MAX));
+    const int needed = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(std::max(needed, 0)), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(), needed);
+    return wide;
+}
+
+// Windows' own way of asking a program for its help; no Windows name can be
+// "?", so it is never a path.
+constexpr std::wstring_view WindowsHelpSwitch = L"/?";
+
 } // namespace
 
 std::vector<std::string> CommandLineArguments(int argc, char **argv)
@@ -39,7 +71,7 @@ std::vector<std::string> CommandLineArguments(int argc, char **argv)
         return std::vector<std::string>(argv, argv + argc);
     std::vector<std::string> arguments;
     for (int i = 0; i < count; ++i)
-        arguments.push_back(Utf8FromWide(wide[i]));
+        arguments.push_back(i > 0 && wide[i] == WindowsHelpSwitch ? "--help" : Utf8FromWide(wide[i]));
     ::LocalFree(wide);
     return arguments;
 }
@@ -55,6 +87,24 @@ bool IsTerminal(StandardStream stream) noexcept
 {
     DWORD mode = 0;
     return ::GetConsoleMode(HandleOf(stream), &mode) != 0;
+}
+
+bool WriteText(std::FILE *stream, std::string_view text)
+{
+    const HANDLE console = ConsoleOf(stream);
+    if (console == nullptr)
+        return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+    // Whatever the C runtime still holds for the stream goes first.
+    std::fflush(stream);
+    const std::wstring wide = ConsoleText(text);
+    for (std::size_t done = 0; done < wide.size();) {
+        DWORD count = 0;
+        const auto wanted = static_cast<DWORD>(std::min(wide.size() - done, LargestConsoleWrite));
+        if (!::WriteConsoleW(console, wide.data() + done, wanted, &count, nullptr) || count == 0)
+            return false;
+        done += count;
+    }
+    return true;
 }
 
 int TerminalColumns() noexcept

@@ -102,8 +102,9 @@ void ReportUsageError(const std::string &message)
 {
     // The message may hold a path or a mask as given: escaped for a terminal.
     const std::string shown = IsTerminal(StandardStream::Error) ? EscapedForTerminal(message) : message;
-    std::fprintf(stderr, "%s: %s\nUsage: %s [OPTIONS] PATH...\nTry '%s --help' for more information.\n",
-                 ProgramName, shown.c_str(), ProgramName, ProgramName);
+    const std::string program = ProgramName;
+    WriteText(stderr, program + ": " + shown + "\nUsage: " + program + " [OPTIONS] PATH...\nTry '" + program
+                          + " --help' for more information.\n");
 }
 
 ParsedCommandLine ParseCommandLine(int argc, const char *const *argv)

@@ -9,6 +9,7 @@
 #include "filter_mode.h"
 #include "handle_shortage.h"
 #include "interruption.h"
+#include "io/platform_path.h"
 #include "io/temporary_files.h"
 #include "job_queue.h"
 #include "progress_line.h"
@@ -19,6 +20,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <optional>
 #include <system_error>
@@ -76,7 +78,8 @@ JobOutcome CheckJob(const FileJob &job, HandleShortage &shortage)
 // hidden file beside its output and takes the output's name only when
 // complete: an interrupted or failed run never leaves a truncated copy under
 // the name of a finished one.
-JobOutcome RunJob(const FileJob &job, const ConvertOptions &options, ProgressCounts &counts, HandleShortage &shortage)
+JobOutcome RunJob(const FileJob &job, const ConvertOptions &options, ProgressCounts &counts, HandleShortage &shortage,
+                  ConversionBuffers &buffers)
 {
     if (options.check)
         return CheckJob(job, shortage);
@@ -92,9 +95,7 @@ JobOutcome RunJob(const FileJob &job, const ConvertOptions &options, ProgressCou
                 return {JobOutcome::Kind::NotIn866, {}, verdict};
         }
         BytesCounter counter(counts.bytesDone);
-        shortage.Run([&] {
-            ConvertFile(job.path, !options.keepSpaces, counter, OutputMode::Whole, options.encoding);
-        });
+        shortage.Run([&] { ConvertFile(job.path, !options.keepSpaces, counter, OutputMode::Whole, buffers); });
         return {JobOutcome::Kind::Converted, {}};
     } catch (const EInOutError &failure) {
         return {JobOutcome::Kind::Failed, failure.what()};
@@ -103,10 +104,10 @@ JobOutcome RunJob(const FileJob &job, const ConvertOptions &options, ProgressCou
 
 // Every failure as the job's outcome, so that the report always hears of it.
 JobOutcome RunJobCatching(const FileJob &job, const ConvertOptions &options, ProgressCounts &counts,
-                          HandleShortage &shortage)
+                          HandleShortage &shortage, ConversionBuffers &buffers)
 {
     try {
-        return RunJob(job, options, counts, shortage);
+        return RunJob(job, options, counts, shortage, buffers);
     } catch (const std::exception &failure) {
         return {JobOutcome::Kind::Failed, failure.what()};
     } catch (...) {
@@ -148,13 +149,30 @@ int StatusAfterStandardOutput(ConsoleLines &console, int status)
     return ExitStatus::SomeFailed;
 }
 
+// Jobs waiting for their line at most: enough that every worker finds the
+// next file ready while one large file holds up the lines, few enough that
+// memory stays small whatever the number of files.
+constexpr std::size_t JobsWaiting = 4096;
+
+// The totals the progress line shows, from a walk of its own that keeps
+// only the counts: the run's walk hands its files on as it goes.
+void CountJobs(const ConvertOptions &options, ProgressCounts &counts)
+{
+    WalkJobs(options.paths, {options.recursive, options.mask}, [&](FileJob job) {
+        ++counts.filesTotal;
+        std::error_code failed;
+        const auto size = std::filesystem::file_size(FileSystemPath(job.path), failed);
+        if (job.kind != FileJob::Kind::Failed && !failed)
+            counts.bytesTotal += static_cast<std::int64_t>(size);
+    });
+}
+
 } // namespace
 
 int ConvertFiles(const ConvertOptions &options)
 {
-    std::vector<FileJob> jobs;
     try {
-        jobs = CollectJobs(options.paths, {options.recursive, options.mask});
+        CheckPaths(options.paths, {options.recursive, options.mask});
     } catch (const UsageError &failure) {
         ReportUsageError(failure.what());
         return ExitStatus::UsageError;
@@ -162,9 +180,9 @@ int ConvertFiles(const ConvertOptions &options)
     KeepRunningOnClosedPipe();
 
     ProgressCounts counts;
-    counts.filesTotal = static_cast<std::int64_t>(jobs.size());
-    for (const FileJob &job : jobs)
-        counts.bytesTotal += job.size;
+    const bool showsProgress = ShowsProgress(options);
+    if (showsProgress)
+        CountJobs(options, counts);
     ConsoleLines console;
     RunReport report(console, options.quiet, options.check);
     // First of all threads, so that the signals reach the watcher alone.
@@ -179,23 +197,27 @@ int ConvertFiles(const ConvertOptions &options)
     HandleShortage shortage;
     {
         std::optional<ProgressLine> progress;
-        if (ShowsProgress(options))
+        if (showsProgress)
             StartProgress(progress, console, counts);
-        RunJobs(
-            jobs.size(), options.jobs,
-            [&](std::size_t index) {
+        JobQueue queue(
+            options.jobs, JobsWaiting, options.encoding,
+            [&](std::size_t index, const FileJob &job, ConversionBuffers &buffers) {
                 if (!report.Begin())
                     return JobOutcome {JobOutcome::Kind::Skipped, {}};
-                JobOutcome outcome = RunJobCatching(jobs[index], options, counts, shortage);
+                JobOutcome outcome = RunJobCatching(job, options, counts, shortage, buffers);
                 counts.filesDone.fetch_add(1, std::memory_order_relaxed);
                 // A job that an interruption stopped has no line.
                 if (outcome.kind == JobOutcome::Kind::Failed && TemporaryFiles::Abandoned())
                     report.Stopped(index);
                 else
-                    report.Finished(index, jobs[index].path, outcome);
+                    report.Finished(index, job.path, outcome);
                 return outcome;
             },
-            [&](std::size_t index, const JobOutcome &outcome) { report.Print(index, jobs[index].path, outcome); });
+            [&](std::size_t index, const FileJob &job, const JobOutcome &outcome) {
+                report.Print(index, job.path, outcome);
+            });
+        WalkJobs(options.paths, {options.recursive, options.mask}, [&](FileJob job) { queue.Add(std::move(job)); });
+        queue.Finish();
     }
     const int status = report.PrintSummary();
     return StatusAfterStandardOutput(console, status);

@@ -3,9 +3,9 @@
 #include "io/file_identity.h"
 #include "io/folder_entries.h"
 #include "io/in_out_error.h"
+#include "io/platform_path.h"
 #include "text/name_mask.h"
 #include "text/output_name.h"
-#include "io/platform_path.h"
 #include "text/shown_name.h"
 
 #include <algorithm>
@@ -18,17 +18,47 @@ namespace kirilon::cli {
 
 namespace {
 
-std::int64_t SizeOf(const std::string &path)
+namespace fs = std::filesystem;
+
+// The same file reached by two spellings ("dir//A.PRN", "./dir/A.PRN") has
+// one key, and so has one reached through a link to its folder ("d/A.PRN",
+// "l/A.PRN" with l leading to d): the key of a file is its folder's, which
+// is the folder's own identity where it can be looked at, and its name. Two
+// paths with one key have one output, and the run converts them once.
+using PathKey = std::string;
+
+// The lexical key of a folder is the folder part of the keys of the files in it.
+fs::path FolderPathKey(const std::string &folder)
 {
-    std::error_code failed;
-    const auto size = std::filesystem::file_size(FileSystemPath(path), failed);
-    return failed ? 0 : static_cast<std::int64_t>(size);
+    return (FileSystemPath(folder) / "x").lexically_normal().parent_path();
+}
+
+PathKey FolderKey(const std::string &folder)
+{
+    if (const auto identity = IdentityOf(folder.empty() ? "." : folder))
+        return "#" + std::to_string(identity->device) + ":" + std::to_string(identity->index);
+    const std::u8string lexical = FolderPathKey(folder).u8string();
+    return "=" + std::string(lexical.begin(), lexical.end());
+}
+
+PathKey FileKey(const PathKey &folderKey, const std::string &name)
+{
+    return folderKey + '/' + name;
+}
+
+// A named path as its folder and its name.
+std::pair<std::string, std::string> FolderAndName(const std::string &path)
+{
+    const auto separator = path.find_last_of(PathSeparators());
+    if (separator == std::string::npos)
+        return {".", path};
+    return {path.substr(0, separator + 1), path.substr(separator + 1)};
 }
 
 bool IsFolder(const std::string &path)
 {
     std::error_code failed;
-    return std::filesystem::is_directory(FileSystemPath(path), failed);
+    return fs::is_directory(FileSystemPath(path), failed);
 }
 
 std::string Joined(const std::string &folder, const std::string &name)
@@ -38,17 +68,69 @@ std::string Joined(const std::string &folder, const std::string &name)
     return folder + PathSeparator() + name;
 }
 
-FileJob FileToConvert(std::string path)
+// A name as the folder's entries give it: the bytes on Linux, UTF-8 on Windows.
+std::string NameOf(const fs::path &name)
 {
-    FileJob job;
-    job.size = SizeOf(path);
-    job.path = std::move(path);
-    return job;
+    const std::u8string bytes = name.u8string();
+    return {bytes.begin(), bytes.end()};
+}
+
+// The one path whose output path `path` is, when it has the form of one:
+// MakeOutputName puts "_c" before the first "." of the name or at its end.
+std::optional<std::string> SourceWithOutput(const std::string &path)
+{
+    const auto separator = path.find_last_of(PathSeparators());
+    const std::size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
+    const auto dot = path.find('.', nameStart);
+    const std::size_t end = dot == std::string::npos ? path.size() : dot;
+    if (end < nameStart + 2 || path.compare(end - 2, 2, "_c") != 0)
+        return std::nullopt;
+    std::string source = path;
+    source.erase(end - 2, 2);
+    if (source.size() == nameStart)
+        return std::nullopt; // no name left
+    return source;
 }
 
 class FolderWalk {
 public:
-    FolderWalk(std::vector<FileJob> &jobs, const std::string &mask) : jobs_(jobs), mask_(mask) {}
+    FolderWalk(const std::vector<std::string> &paths, const WalkOptions &options,
+               const std::function<void(FileJob)> &take)
+        : paths_(paths), mask_(options.mask), take_(take), checkRepeats_(paths.size() > 1)
+    {
+        for (const std::string &path : paths_) {
+            isFolder_.push_back(IsFolder(path));
+            if (!isFolder_.back()) {
+                const auto [folder, name] = FolderAndName(path);
+                namedOutputs_.insert(FileKey(FolderKey(folder), MakeOutputName(name)));
+            }
+        }
+    }
+
+    void Run()
+    {
+        for (std::size_t index = 0; index < paths_.size(); ++index) {
+            if (isFolder_[index])
+                Walk(paths_[index]);
+            else
+                Named(index);
+        }
+    }
+
+private:
+    void Named(std::size_t index)
+    {
+        const std::string &path = paths_[index];
+        FileJob job {path, FileJob::Kind::Convert, {}};
+        const auto [folder, name] = FolderAndName(path);
+        const PathKey folderKey = FolderKey(folder);
+        const PathKey key = FileKey(folderKey, name);
+        if (namedOutputs_.contains(key) || IsOutputOfAFileFound(path))
+            job.kind = FileJob::Kind::Skip;
+        else if (!namedBefore_.insert(key).second || (walkedFolders_.contains(folderKey) && IsFoundIn(path, name)))
+            job.kind = FileJob::Kind::Skip;
+        take_(std::move(job));
+    }
 
     // The folder's matching files in name order, then its subfolders in name order.
     void Walk(const std::string &folder)
@@ -57,122 +139,124 @@ public:
         try {
             entries = ReadFolder(folder);
         } catch (const EInOutError &failure) {
-            jobs_.push_back({folder, FileJob::Kind::Failed, failure.what(), 0});
+            take_({folder, FileJob::Kind::Failed, failure.what()});
             return;
         }
         std::sort(entries.begin(), entries.end(),
                   [](const FolderEntry &a, const FolderEntry &b) { return a.name < b.name; });
+        std::vector<std::string> files;
         std::vector<std::string> subfolders;
-        for (const FolderEntry &entry : entries) {
+        for (FolderEntry &entry : entries) {
             if (entry.isHidden)
                 continue;
             if (entry.kind == EntryKind::File && mask_.Matches(ShownName(entry.name)))
-                jobs_.push_back(FileToConvert(Joined(folder, entry.name)));
+                files.push_back(std::move(entry.name));
             else if (entry.kind == EntryKind::Folder && !entry.isLink)
-                subfolders.push_back(Joined(folder, entry.name));
+                subfolders.push_back(std::move(entry.name));
         }
+        entries = {};
+        TakeFiles(folder, files);
+        files = {};
         for (const std::string &subfolder : subfolders)
-            Walk(subfolder);
+            Walk(Joined(folder, subfolder));
     }
 
-private:
-    std::vector<FileJob> &jobs_;
-    NameMask mask_;
-};
-
-// The same file reached by two spellings ("dir//A.PRN", "./dir/A.PRN") counts once.
-std::filesystem::path::string_type SamePathKey(const std::string &path)
-{
-    return FileSystemPath(path).lexically_normal().native();
-}
-
-// Where a name stands: its folder, however that is reached (through a link
-// to it, or by another spelling), and the name in it. Two paths to one place
-// are one file, and their outputs one output, which two runs at once would
-// both write.
-struct Place {
-    FileIdentity folder;
-    std::string name;
-    bool operator==(const Place &) const = default;
-};
-
-struct PlaceHash {
-    std::size_t operator()(const Place &place) const noexcept
+    // An output lands beside its source, so the folder's own files tell
+    // which of them is the output of another.
+    void TakeFiles(const std::string &folder, const std::vector<std::string> &files)
     {
-        return std::hash<FileIdentity>()(place.folder) ^ std::hash<std::string>()(place.name);
-    }
-};
-
-std::optional<Place> PlaceOf(const std::string &path)
-{
-    const auto separator = path.find_last_of(PathSeparators());
-    const std::string folder = separator == std::string::npos ? "." : path.substr(0, separator + 1);
-    const auto identity = IdentityOf(folder);
-    if (!identity)
-        return std::nullopt;
-    return Place {*identity, separator == std::string::npos ? path : path.substr(separator + 1)};
-}
-
-class Places {
-public:
-    // False when `path`'s place is in already; adds it otherwise.
-    bool Add(const std::string &path)
-    {
-        const auto place = PlaceOf(path);
-        return !place || places_.insert(*place).second;
-    }
-
-    bool Contains(const std::string &path) const
-    {
-        const auto place = PlaceOf(path);
-        return place && places_.contains(*place);
-    }
-
-private:
-    std::unordered_set<Place, PlaceHash> places_;
-};
-
-void SkipOutputsAndRepeats(std::vector<FileJob> &jobs)
-{
-    std::unordered_set<std::filesystem::path::string_type> outputs;
-    Places outputPlaces;
-    for (const FileJob &job : jobs) {
-        if (job.kind == FileJob::Kind::Convert) {
-            const std::string output = MakeOutputName(job.path);
-            outputs.insert(SamePathKey(output));
-            outputPlaces.Add(output);
+        std::unordered_set<std::string> outputs;
+        for (const std::string &name : files)
+            outputs.insert(MakeOutputName(name));
+        const bool byKey = checkRepeats_ || !namedOutputs_.empty();
+        const PathKey folderKey = byKey ? FolderKey(folder) : PathKey();
+        const bool walkedBefore = checkRepeats_ && !files.empty() && !walkedFolders_.insert(folderKey).second;
+        for (const std::string &name : files) {
+            FileJob job {Joined(folder, name), FileJob::Kind::Convert, {}};
+            if (outputs.contains(name) || walkedBefore)
+                job.kind = FileJob::Kind::Skip;
+            else if (byKey) {
+                const PathKey key = FileKey(folderKey, name);
+                if (namedOutputs_.contains(key) || namedBefore_.contains(key))
+                    job.kind = FileJob::Kind::Skip;
+            }
+            take_(std::move(job));
         }
     }
-    std::unordered_set<std::filesystem::path::string_type> sources;
-    Places sourcePlaces;
-    for (FileJob &job : jobs) {
-        if (job.kind != FileJob::Kind::Convert)
-            continue;
-        const auto key = SamePathKey(job.path);
-        if (outputs.contains(key) || !sources.insert(key).second || outputPlaces.Contains(job.path)
-            || !sourcePlaces.Add(job.path))
-            job.kind = FileJob::Kind::Skip;
+
+    // Whether a named file is the output of a file that a folder of the run
+    // gives, before or after it.
+    bool IsOutputOfAFileFound(const std::string &path) const
+    {
+        const std::optional<std::string> source = SourceWithOutput(path);
+        if (!source)
+            return false;
+        for (std::size_t index = 0; index < paths_.size(); ++index) {
+            if (isFolder_[index] && IsFoundBy(*source, paths_[index]))
+                return true;
+        }
+        return false;
     }
-}
+
+    // Whether a walk of the folder of `path` gives it.
+    bool IsFoundIn(const std::string &path, const std::string &name) const
+    {
+        std::error_code failed;
+        return !name.empty() && name.front() != '.' && mask_.Matches(ShownName(name))
+            && fs::is_regular_file(FileSystemPath(path), failed);
+    }
+
+    // Whether the walk of `folder` gives `path`: it lies below the folder
+    // through visible folders that are no links, and is a visible regular
+    // file whose name matches the mask.
+    bool IsFoundBy(const std::string &path, const std::string &folder) const
+    {
+        const fs::path fileKey = FileSystemPath(path).lexically_normal();
+        const fs::path folderKey = FolderPathKey(folder);
+        const auto [inFolder, inFile] = std::mismatch(folderKey.begin(), folderKey.end(), fileKey.begin(), fileKey.end());
+        if (inFolder != folderKey.end() || inFile == fileKey.end())
+            return false;
+        fs::path walked = FileSystemPath(folder);
+        std::error_code failed;
+        for (auto step = inFile; step != fileKey.end(); ++step) {
+            const std::string name = NameOf(*step);
+            if (name.empty() || name.front() == '.')
+                return false;
+            walked /= *step;
+            if (std::next(step) != fileKey.end()) {
+                if (fs::is_symlink(walked, failed) || !fs::is_directory(walked, failed))
+                    return false;
+            } else if (!fs::is_regular_file(walked, failed) || !mask_.Matches(ShownName(name))) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    const std::vector<std::string> &paths_;
+    NameMask mask_;
+    const std::function<void(FileJob)> &take_;
+    const bool checkRepeats_;                      // only several paths can name a file twice
+    std::vector<bool> isFolder_;
+    std::unordered_set<PathKey> namedOutputs_;     // the outputs of the files named
+    std::unordered_set<PathKey> namedBefore_;      // the files named so far
+    std::unordered_set<PathKey> walkedFolders_;    // with several paths: the folders whose files were taken
+};
 
 } // namespace
 
-std::vector<FileJob> CollectJobs(const std::vector<std::string> &paths, const WalkOptions &options)
+void CheckPaths(const std::vector<std::string> &paths, const WalkOptions &options)
 {
     for (const std::string &path : paths) {
         if (!options.recursive && IsFolder(path))
             throw UsageError(path + " is a folder; -r converts the files under it");
     }
-    std::vector<FileJob> jobs;
-    FolderWalk walk(jobs, options.mask);
-    for (const std::string &path : paths) {
-        if (IsFolder(path))
-            walk.Walk(path);
-        else
-            jobs.push_back(FileToConvert(path));
-    }
-    SkipOutputsAndRepeats(jobs);
-    return jobs;
+}
+
+void WalkJobs(const std::vector<std::string> &paths, const WalkOptions &options,
+              const std::function<void(FileJob)> &take)
+{
+    FolderWalk(paths, options, take).Run();
 }
 
 } // namespace kirilon::cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,7 +18,6 @@ struct FileJob {
     std::string path;          // as named, or a folder as named, "/" and the raw names found
     Kind kind = Kind::Convert;
     std::string failure;
-    std::int64_t size = 0;     // for the progress line; 0 when unknown
 };
 
 struct WalkOptions {
@@ -31,15 +31,23 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Every file the paths name or hold. A file named is converted whatever its
-// name; a folder (with -r) gives the files under it whose shown names match
-// the mask: hidden entries are left out, links are followed to regular files
-// only (a link to a folder is not entered, so the walk cannot loop), and
-// anything else is passed over. A file whose path is the output path of
-// another file of the run, or that was named before (by this path or by one
-// that leads to the same name in the same folder, "d/A.PRN" and "l/A.PRN"
-// with "l" a link to "d"), is a Skip, so that no run reads a file another
-// run is writing, no two runs write one output, and a second run makes no A_c_c.
-std::vector<FileJob> CollectJobs(const std::vector<std::string> &paths, const WalkOptions &options);
+// Raises UsageError for a folder named without -r, before anything runs.
+void CheckPaths(const std::vector<std::string> &paths, const WalkOptions &options);
+
+// Hands every file the paths name or hold to `take`, in order, while it walks:
+// a folder's files as soon as the folder has been read, so that they can run
+// while the walk goes on, and only one folder's names are held at a time
+// (besides the paths named). A file named is converted whatever its name; a
+// folder (with -r) gives the files under it whose shown names match the mask,
+// in byte order of their names, then its subfolders in the same order: hidden
+// entries are left out, links are followed to regular files only (a link to a
+// folder is not entered, so the walk cannot loop), and anything else is passed
+// over. A file whose path is the output path of another file of the run, or
+// that was named or found before (by this path or by one that leads to the
+// same name in the same folder, "d/A.PRN" and "l/A.PRN" with "l" a link to
+// "d"), is a Skip, so that no run reads a file another run is writing, no two
+// runs write one output, and a second run makes no A_c_c.
+void WalkJobs(const std::vector<std::string> &paths, const WalkOptions &options,
+              const std::function<void(FileJob)> &take);
 
 } // namespace kirilon::cli

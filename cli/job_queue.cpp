@@ -1,24 +1,21 @@
 #include "job_queue.h"
 
+#include "conversion/conversion_run.h"
+
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <exception>
-#include <mutex>
 #include <new>
-#include <optional>
 #include <system_error>
-#include <thread>
-#include <vector>
+#include <utility>
 
 namespace kirilon::cli {
 
 namespace {
 
-JobOutcome OutcomeOf(const std::function<JobOutcome(std::size_t)> &work, std::size_t index)
+JobOutcome OutcomeOf(const JobQueue::Work &work, std::size_t index, const FileJob &job, ConversionBuffers &buffers)
 {
     try {
-        return work(index);
+        return work(index, job, buffers);
     } catch (const std::exception &failure) {
         return {JobOutcome::Kind::Failed, failure.what()};
     } catch (...) {
@@ -26,71 +23,113 @@ JobOutcome OutcomeOf(const std::function<JobOutcome(std::size_t)> &work, std::si
     }
 }
 
-// The outcomes, filled in by the workers in any order, read in order.
-class OutcomeSlots {
-public:
-    explicit OutcomeSlots(std::size_t count) : slots_(count) {}
+} // namespace
 
-    void Put(std::size_t index, JobOutcome outcome)
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            slots_[index] = std::move(outcome);
-        }
-        filled_.notify_one();
-    }
-
-    JobOutcome Take(std::size_t index)
-    {
-        std::unique_lock lock(mutex_);
-        filled_.wait(lock, [&] { return slots_[index].has_value(); });
-        JobOutcome outcome = std::move(*slots_[index]);
-        slots_[index].reset();
-        return outcome;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable filled_;
-    std::vector<std::optional<JobOutcome>> slots_;
-};
-
-// As many workers as can start, up to `count`: a process short of threads
-// (a limit on processes, no room for another stack) runs with fewer.
-std::vector<std::jthread> StartWorkers(std::size_t count, const std::function<void()> &worker)
+JobQueue::JobQueue(unsigned threads, std::size_t capacity, OutputEncoding encoding, Work work, Report report)
+    : threads_(std::max(threads, 1u)), capacity_(std::max<std::size_t>(capacity, 1)), work_(std::move(work)),
+      report_(std::move(report)), encoding_(encoding), ownBuffers_(ConversionBlockSize, encoding)
 {
-    std::vector<std::jthread> workers;
+}
+
+JobQueue::~JobQueue() { Close(); }
+
+void JobQueue::Add(FileJob job)
+{
+    const std::size_t index = added_++;
+    if (threads_ == 1 || alone_) {
+        // One job at a time runs on this thread: no hand-over to wait for.
+        report_(index, job, OutcomeOf(work_, index, job, ownBuffers_));
+        return;
+    }
+    std::unique_lock lock(mutex_);
+    while (!entries_.empty() && (entries_.front().outcome || entries_.size() >= capacity_))
+        ReportFirst(lock);
+    entries_.push_back({index, std::move(job), std::nullopt});
+    if (!StartWorkerIfAllAreBusy() && workers_.empty()) {
+        // Not one thread could start: this thread does the work itself.
+        alone_ = true;
+        Entry entry = std::move(entries_.back());
+        entries_.pop_back();
+        lock.unlock();
+        report_(index, entry.job, OutcomeOf(work_, index, entry.job, ownBuffers_));
+        return;
+    }
+    jobAdded_.notify_one();
+}
+
+void JobQueue::Finish()
+{
+    std::unique_lock lock(mutex_);
+    while (!entries_.empty())
+        ReportFirst(lock);
+    lock.unlock();
+    Close();
+}
+
+// Workers start as jobs come, up to the number asked for: a run of three
+// files starts no more than three. A process short of threads (a limit on
+// processes, no room for another stack) runs with those it has.
+bool JobQueue::StartWorkerIfAllAreBusy()
+{
+    const std::size_t waiting = entries_.size() - firstRunning_;
+    if (waiting <= idle_ || workers_.size() >= threads_ || cannotStart_)
+        return true;
     try {
-        workers.reserve(count);
-        while (workers.size() < count)
-            workers.emplace_back(worker);
+        workers_.emplace_back([this] { RunWorker(); });
+        return true;
     } catch (const std::system_error &) {
     } catch (const std::bad_alloc &) {
     }
-    return workers;
+    cannotStart_ = true;
+    return false;
 }
 
-} // namespace
-
-void RunJobs(std::size_t count, unsigned threads, const std::function<JobOutcome(std::size_t)> &work,
-             const std::function<void(std::size_t, const JobOutcome &)> &inOrder)
+void JobQueue::ReportFirst(std::unique_lock<std::mutex> &lock)
 {
-    OutcomeSlots outcomes(count);
-    std::atomic<std::size_t> next {0};
-    const auto worker = [&] {
-        for (std::size_t index; (index = next.fetch_add(1)) < count;)
-            outcomes.Put(index, OutcomeOf(work, index));
-    };
-    const std::size_t workerCount = std::min<std::size_t>(std::max(threads, 1u), count);
-    std::vector<std::jthread> workers = StartWorkers(workerCount, worker);
-    if (workers.empty()) {
-        // Not one thread could start: the calling thread does the work itself.
-        for (std::size_t index = 0; index < count; ++index)
-            inOrder(index, OutcomeOf(work, index));
-        return;
+    done_.wait(lock, [this] { return entries_.front().outcome.has_value(); });
+    Entry entry = std::move(entries_.front());
+    entries_.pop_front();
+    --firstRunning_;
+    lock.unlock();
+    report_(entry.index, entry.job, *entry.outcome);
+    lock.lock();
+}
+
+void JobQueue::RunWorker()
+{
+    ConversionBuffers buffers(ConversionBlockSize, encoding_);
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        ++idle_;
+        jobAdded_.wait(lock, [this] { return firstRunning_ < entries_.size() || closed_; });
+        --idle_;
+        if (firstRunning_ >= entries_.size())
+            return;
+        // The deque keeps its elements in place while others are added or the
+        // first ones leave, and this one leaves only once its outcome is in.
+        Entry &entry = entries_[firstRunning_++];
+        lock.unlock();
+        JobOutcome outcome = OutcomeOf(work_, entry.index, entry.job, buffers);
+        lock.lock();
+        entry.outcome = std::move(outcome);
+        done_.notify_one();
     }
-    for (std::size_t index = 0; index < count; ++index)
-        inOrder(index, outcomes.Take(index));
+}
+
+// After Finish nothing is left; on the way out of a failure the jobs not
+// started are dropped, and the workers end once their jobs under way have.
+void JobQueue::Close() noexcept
+{
+    {
+        const std::lock_guard lock(mutex_);
+        closed_ = true;
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(firstRunning_), entries_.end());
+    }
+    jobAdded_.notify_all();
+    for (std::jthread &worker : workers_) {
+        if (worker.joinable())
+            worker.join();
+    }
 }
 
 } // namespace kirilon::cli

@@ -1,8 +1,11 @@
 # The Windows package: `cpack -G ZIP` gives kirilon-<version>-windows-x86_64.zip,
 # one folder that runs from wherever it is unpacked: both programs, the Qt
 # libraries and plugins they load, the compiler's runtime libraries, the
-# README and the licence. Only what is installed as the windows_package
-# component goes in, whatever other install rules say.
+# README, the licence, and the notices of the libraries (THIRD-PARTY.txt and
+# the licenses folder). Only what is installed as the windows_package
+# component goes in, whatever other install rules say. The target `installer`
+# makes kirilon-<version>-windows-x86_64-setup.exe of the same files with
+# Debian's makensis (packaging/windows/kirilon.nsi).
 set(kirilon_package_component windows_package)
 
 set(kirilon_windows_programs kirilon)
@@ -39,6 +42,21 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSE)
   install(FILES LICENSE DESTINATION . COMPONENT ${kirilon_package_component})
 endif()
 
+include(cmake/windows_notices.cmake)
+
+# The DLLs ship stripped, as the programs do: MinGW's libstdc++-6.dll comes
+# with its debugging sections, twelve times the size of its code.
+install(CODE "set(kirilon_strip \"${CMAKE_STRIP}\")" COMPONENT ${kirilon_package_component})
+install(CODE [[
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(installed IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
+      if(installed MATCHES "\\.[dD][lL][lL]$")
+        execute_process(COMMAND "${kirilon_strip}" --strip-unneeded "${installed}" COMMAND_ERROR_IS_FATAL ANY)
+      endif()
+    endforeach()
+  endif()
+]] COMPONENT ${kirilon_package_component})
+
 set(CPACK_GENERATOR ZIP)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_NAME kirilon)
@@ -51,3 +69,5 @@ set(CPACK_COMPONENTS_ALL ${kirilon_package_component})
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_ARCHIVE_FILE_NAME ${CPACK_PACKAGE_FILE_NAME})
 include(CPack)
+
+include(cmake/windows_installer.cmake)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace kirilon {
 
@@ -22,6 +23,9 @@ EInOutError OverwritesSource()
 
 PlatformFile OpenEmptyOutput(const std::string &outputPath, const PlatformFile &source)
 {
+    // A file made by this very open is empty and can be no other: nothing to check.
+    if (std::optional<PlatformFile> created = PlatformFile::CreateNew(outputPath))
+        return std::move(*created);
     const auto overwritesSource = OverwritesSource;
     // Checked before the output is opened, so that a read-only source is not
     // reported as "access denied", and again on the open file, which is the
@@ -44,9 +48,11 @@ PlatformFile OpenEmptyOutput(const std::string &outputPath, const PlatformFile &
 PlatformFile OpenReplacement(const std::string &outputPath, const PlatformFile &source,
                              std::optional<TemporaryOutput> &replacement)
 {
-    if (source.IsReachedThrough(outputPath))
-        throw OverwritesSource();
-    replacement.emplace(outputPath);
+    // Only a name that something holds can lead back to the source.
+    replacement.emplace(outputPath, [&] {
+        if (source.IsReachedThrough(outputPath))
+            throw OverwritesSource();
+    });
     return replacement->TakeFile();
 }
 
@@ -61,13 +67,48 @@ PlatformFile OpenOutputFor(OutputMode mode, const std::string &outputPath, const
 } // namespace
 
 ConversionRun::ConversionRun(const std::string &sourcePath, bool collapseSpaces, OutputMode mode,
-                             OutputEncoding encoding)
+                             ConversionBuffers &buffers)
     : source_(PlatformFile::OpenSource(sourcePath)),
-      lengths_(collapseSpaces, encoding),
-      reader_(source_, ConversionBlockSize, collapseSpaces, encoding),
-      output_(OpenOutputFor(mode, MakeOutputName(sourcePath), source_, replacement_)),
-      total_(source_.Size())
+      total_(source_.Size()),
+      lengths_(collapseSpaces, buffers.Encoding()),
+      converter_(collapseSpaces, buffers.Encoding()),
+      buffers_(buffers),
+      reader_(ReaderFor(buffers, collapseSpaces)),
+      output_(OpenOutputFor(mode, MakeOutputName(sourcePath), source_, replacement_))
 {
+}
+
+// A thread of its own pays only when there is a next block to read while
+// this one is written: a source of one block is read here, with no hand-over,
+// and so is any source when no thread can start. Whatever buffers the run
+// reads into are in place before the output is opened.
+ConvertingReader *ConversionRun::ReaderFor(ConversionBuffers &buffers, bool collapseSpaces)
+{
+    if (total_ > static_cast<std::int64_t>(buffers.BlockSize())) {
+        if (ConvertingReader *const reader = buffers.Reader()) {
+            reader->Begin(source_, collapseSpaces);
+            return reader;
+        }
+    }
+    buffers.SourceBlock();
+    buffers.OutputBlock();
+    return nullptr;
+}
+
+// The block that starts at position_, read and converted on this thread. The
+// read is the end test as well: it gives what the source holds at this moment,
+// nothing at its end.
+const ConvertingReader::Block &ConversionRun::ReadHere()
+{
+    const std::span<std::uint8_t> buffer = buffers_.SourceBlock();
+    const std::size_t length = source_.ReadAt(position_, buffer);
+    std::uint8_t *output = buffers_.OutputBlock();
+    converter_.ContinueAfter(lastWasSpace_);
+    here_.start = position_;
+    here_.source = buffer.first(length);
+    here_.lastWasSpaceBefore = lastWasSpace_;
+    here_.output = {output, converter_.Convert(here_.source, output)};
+    return here_;
 }
 
 // The block that starts at position_, read and converted. Blocks read ahead
@@ -77,23 +118,39 @@ const ConvertingReader::Block &ConversionRun::TakeBlock()
 {
     bool readAgain = false;
     for (;;) {
-        const ConvertingReader::Block &block = reader_.Next();
+        const ConvertingReader::Block &block = reader_->Next();
         if (block.start != position_) {
             // Read ahead past the end of a source that has shrunk since.
-            reader_.RestartAt(position_, lastWasSpace_);
+            reader_->RestartAt(position_, lastWasSpace_);
         } else if (block.failure) {
             std::rethrow_exception(block.failure);
         } else if (!block.source.empty()) {
             return block;
         } else if (!readAgain) {
             // The read found the end before the source grew.
-            reader_.RestartAt(position_, lastWasSpace_);
+            reader_->RestartAt(position_, lastWasSpace_);
         } else {
             // Read after the size was taken, and still nothing.
             throw EInOutError(100);
         }
         readAgain = true;
     }
+}
+
+// The end test takes the size at this moment, so a growing source is read to
+// its new end; a block never reaches past it. A read on this thread is the
+// test itself.
+const ConvertingReader::Block *ConversionRun::NextBlock(std::int64_t &size)
+{
+    if (!reader_) {
+        const ConvertingReader::Block &block = ReadHere();
+        size = position_ + static_cast<std::int64_t>(block.source.size());
+        return block.source.empty() ? nullptr : &block;
+    }
+    size = source_.Size();
+    if (position_ >= size)
+        return nullptr;
+    return &TakeBlock();
 }
 
 bool ConversionRun::CopyNextBlock()
@@ -103,12 +160,11 @@ bool ConversionRun::CopyNextBlock()
     outputBefore_ += static_cast<std::int64_t>(outputBlock_.size());
     outputBlock_ = {};
     bytesToAdvance_ = 0;
-    // The end test takes the size at this moment, so a growing source is read
-    // to its new end; a block never reaches past it.
-    const std::int64_t size = source_.Size();
-    if (position_ >= size)
+    std::int64_t size = 0;
+    const ConvertingReader::Block *const next = NextBlock(size);
+    if (!next)
         return false;
-    const ConvertingReader::Block &block = TakeBlock();
+    const ConvertingReader::Block &block = *next;
     lastWasSpaceBefore_ = block.lastWasSpaceBefore;
     sourceBlock_ = block.source;
     outputBlock_ = block.output;
@@ -146,7 +202,7 @@ void ConversionRun::KeepOutputUpTo(std::size_t index) noexcept
 
 void ConversionRun::Complete()
 {
-    reader_.Stop();
+    reader_.Finish();
     try {
         source_.Close();
     } catch (const EInOutError &) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "block_converter.h"
+#include "conversion_buffers.h"
 #include "converting_reader.h"
 #include "io/in_out_error.h"
 #include "io/platform_file.h"
@@ -31,19 +32,21 @@ enum class OutputMode { InPlace, Whole };
 // calls stay in the ConvertFile template, so that a final receiver's Advance
 // is inlined into the per-byte loop; everything else is here.
 //
-// A ConvertingReader reads and converts the next blocks while the caller's
-// thread writes the current one and reports it. What the caller and the files
-// see is what a run that reads each block itself, after the Advance calls of
-// the block before, would show: the run takes the source's size once per block
-// at that moment and keeps only what the source holds up to it.
+// A source that fits in one block is read and converted on the caller's
+// thread. For a larger one a ConvertingReader reads and converts the next
+// blocks while the caller's thread writes the current one and reports it. What
+// the caller and the files see is what a run that reads each block itself,
+// after the Advance calls of the block before, would show: the run takes the
+// source's size once per block at that moment and keeps only what the source
+// holds up to it.
 class ConversionRun {
 public:
-    // Opens the source and allocates every buffer, then builds the output name
-    // and opens the output, unless that name reaches the source itself, and
-    // empties it when it holds bytes. Reads the size. A failure to allocate
+    // Opens the source and reads its size, makes the buffers it needs (or
+    // takes them from `buffers`, which the run borrows until it ends), then
+    // builds the output name and opens the output, unless that name reaches the
+    // source itself, and empties it when it holds bytes. A failure to allocate
     // leaves the output as it was.
-    ConversionRun(const std::string &sourcePath, bool collapseSpaces, OutputMode mode = OutputMode::InPlace,
-                  OutputEncoding encoding = OutputEncoding::Cp1251);
+    ConversionRun(const std::string &sourcePath, bool collapseSpaces, OutputMode mode, ConversionBuffers &buffers);
 
     std::int64_t Total() const noexcept { return total_; }
 
@@ -70,19 +73,46 @@ public:
     void Complete();
 
 private:
+    // The reader while the run reads through it; it leaves the source when
+    // the run ends, before the source closes. None for a one-block source.
+    class ReaderUse {
+    public:
+        explicit ReaderUse(ConvertingReader *reader) noexcept : reader_(reader) {}
+        ~ReaderUse() { Finish(); }
+        ReaderUse(const ReaderUse &) = delete;
+        ReaderUse &operator=(const ReaderUse &) = delete;
+        ConvertingReader *operator->() const noexcept { return reader_; }
+        explicit operator bool() const noexcept { return reader_ != nullptr; }
+        void Finish() noexcept
+        {
+            if (reader_)
+                reader_->Finish();
+            reader_ = nullptr;
+        }
+
+    private:
+        ConvertingReader *reader_;
+    };
+
+    ConvertingReader *ReaderFor(ConversionBuffers &buffers, bool collapseSpaces);
     const ConvertingReader::Block &TakeBlock();
+    const ConvertingReader::Block &ReadHere();
+    const ConvertingReader::Block *NextBlock(std::int64_t &size);
 
     // In this order: the buffers and the reader are in place before the output
-    // is opened, and the reader stops before the source closes.
+    // is opened, and the reader leaves the source before the source closes.
     PlatformFile source_;
+    std::int64_t total_ = 0;
     BlockConverter lengths_;                // asked only how source and output bytes match
-    ConvertingReader reader_;
+    BlockConverter converter_;              // converts the blocks read on this thread
+    ConversionBuffers &buffers_;
+    ReaderUse reader_;
     std::optional<TemporaryOutput> replacement_; // for a whole output: removed unless completed
     PlatformFile output_;
+    ConvertingReader::Block here_;          // the block read on this thread
     std::span<const std::uint8_t> sourceBlock_;
     std::span<const std::uint8_t> outputBlock_;
     bool lastWasSpace_ = false;             // whether the output so far ends with a space
-    std::int64_t total_ = 0;
     std::int64_t position_ = 0;
     std::int64_t outputBefore_ = 0;         // output length before the current block
     bool lastWasSpaceBefore_ = false;       // whether the block followed a written space

@@ -26,15 +26,17 @@ concept AdvancesInSteps = requires(Receiver &receiver, std::size_t count) {
 };
 
 // The same run, calling Advance on the receiver's own type, so that a final
-// receiver's inline Advance costs next to nothing per byte.
-// `mode` says how the output is written: in place, as the window writes it,
-// or whole, as the command does (see OutputMode); `encoding` what it is
-// written in: code page 1251, or each code page 866 character in UTF-8.
+// receiver's inline Advance costs next to nothing per byte. `mode` says how
+// the output is written: in place, as the window writes it, or whole, as the
+// command does (see OutputMode). The run uses the buffers (and the reader) of
+// `buffers`, which a caller running one file after another keeps, instead of
+// making its own; they say what the output is written in: code page 1251, or
+// each code page 866 character in UTF-8.
 template <std::derived_from<ConvertProgress> Receiver>
-void ConvertFile(const std::string &sourcePath, bool collapseSpaces, Receiver &progress,
-                 OutputMode mode = OutputMode::InPlace, OutputEncoding encoding = OutputEncoding::Cp1251)
+void ConvertFile(const std::string &sourcePath, bool collapseSpaces, Receiver &progress, OutputMode mode,
+                 ConversionBuffers &buffers)
 {
-    ConversionRun run(sourcePath, collapseSpaces, mode, encoding);
+    ConversionRun run(sourcePath, collapseSpaces, mode, buffers);
     progress.Start(run.Total());
     while (run.CopyNextBlock()) {
         // Each byte of the block is written (or dropped) before its Advance.
@@ -54,6 +56,14 @@ void ConvertFile(const std::string &sourcePath, bool collapseSpaces, Receiver &p
         run.ThrowWriteFailure();
     }
     run.Complete();
+}
+
+template <std::derived_from<ConvertProgress> Receiver>
+void ConvertFile(const std::string &sourcePath, bool collapseSpaces, Receiver &progress,
+                 OutputMode mode = OutputMode::InPlace, OutputEncoding encoding = OutputEncoding::Cp1251)
+{
+    ConversionBuffers buffers(ConversionBlockSize, encoding);
+    ConvertFile(sourcePath, collapseSpaces, progress, mode, buffers);
 }
 
 } // namespace kirilon

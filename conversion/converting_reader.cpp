@@ -1,22 +1,9 @@
 #include "converting_reader.h"
 
-#include <new>
-#include <system_error>
-#include <utility>
 
 namespace kirilon {
 
 namespace {
-
-// No thread when none can start: the caller's thread then reads itself.
-std::jthread StartThreadIfPossible(auto &&function) noexcept
-{
-    try {
-        return std::jthread(std::forward<decltype(function)>(function));
-    } catch (const std::system_error &) {
-        return {};
-    }
-}
 
 // Tells the processor that this thread only waits, without giving up its turn.
 inline void Pause() noexcept
@@ -44,18 +31,26 @@ void WaitBriefly(std::unique_lock<std::mutex> &lock, Ready ready)
 
 } // namespace
 
-ConvertingReader::ConvertingReader(const PlatformFile &source, std::size_t blockSize, bool collapseSpaces,
-                                   OutputEncoding encoding)
-    : source_(source), blockSize_(blockSize), converter_(collapseSpaces, encoding)
+ConvertingReader::ConvertingReader(std::size_t blockSize, OutputEncoding encoding)
+    : blockSize_(blockSize), encoding_(encoding)
 {
     for (Slot &slot : ring_) {
         slot.source.reset(new std::uint8_t[blockSize_]);
-        slot.output.reset(new std::uint8_t[BlockConverter::OutputRoom(encoding, blockSize_)]);
+        slot.output.reset(new std::uint8_t[BlockConverter::OutputRoom(encoding_, blockSize_)]);
     }
-    thread_ = StartThreadIfPossible([this] { Read(); });
+    thread_ = std::jthread([this] { Read(); });
 }
 
-ConvertingReader::~ConvertingReader() { Stop(); }
+ConvertingReader::~ConvertingReader()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+}
 
 bool ConvertingReader::HasFreeSlot() const noexcept
 {
@@ -79,20 +74,33 @@ void ConvertingReader::Read()
             return;
         if (restarts_ != restartsSeen) {
             restartsSeen = restarts_;
+            converter_ = BlockConverter(collapseSpaces_, encoding_);
             converter_.ContinueAfter(restartAfterSpace_);
         }
         Slot &slot = ring_[(first_ + filled_) % RingBlocks];
         Block block;
         block.start = offset_;
+        const PlatformFile &source = *source_;
+        reading_ = true;
         lock.unlock();
 
         // The slot is free: neither handed out nor waiting to be, so the run
         // does not look at its bytes meanwhile.
-        block = ReadInto(slot, block.start);
+        try {
+            const std::size_t length = source.ReadAt(block.start, {slot.source.get(), blockSize_});
+            block.source = {slot.source.get(), length};
+            block.lastWasSpaceBefore = converter_.LastWasSpace();
+            block.output = {slot.output.get(), converter_.Convert(block.source, slot.output.get())};
+        } catch (...) {
+            block.failure = std::current_exception();
+        }
 
         lock.lock();
-        if (restarts_ != restartsSeen)
+        reading_ = false;
+        if (restarts_ != restartsSeen) {
+            changed_.notify_all();   // Finish may be waiting for this read to end
             continue;
+        }
         slot.block = block;
         ++filled_;
         offset_ += static_cast<std::int64_t>(block.source.size());
@@ -101,37 +109,20 @@ void ConvertingReader::Read()
     }
 }
 
-ConvertingReader::Block ConvertingReader::ReadInto(Slot &slot, std::int64_t start)
+void ConvertingReader::Begin(const PlatformFile &source, bool collapseSpaces)
 {
-    Block block;
-    block.start = start;
-    try {
-        const std::size_t length = source_.ReadAt(start, {slot.source.get(), blockSize_});
-        block.source = {slot.source.get(), length};
-        block.lastWasSpaceBefore = converter_.LastWasSpace();
-        block.output = {slot.output.get(), converter_.Convert(block.source, slot.output.get())};
-    } catch (...) {
-        block.failure = std::current_exception();
-    }
-    return block;
-}
-
-// One slot is enough: the block handed out before is done with by now.
-const ConvertingReader::Block &ConvertingReader::ReadOnCallersThread()
-{
-    if (restarts_ != restartsSeenHere_) {
-        restartsSeenHere_ = restarts_;
-        converter_.ContinueAfter(restartAfterSpace_);
-    }
-    current_ = ReadInto(ring_[0], offset_);
-    offset_ += static_cast<std::int64_t>(current_.source.size());
-    return current_;
+    const std::lock_guard lock(mutex_);
+    DropBlocks();
+    source_ = &source;
+    collapseSpaces_ = collapseSpaces;
+    restartAfterSpace_ = false;
+    offset_ = 0;
+    waiting_ = false;
+    changed_.notify_all();
 }
 
 const ConvertingReader::Block &ConvertingReader::Next()
 {
-    if (!thread_.joinable())
-        return ReadOnCallersThread();
     std::unique_lock lock(mutex_);
     if (handedOut_) {
         handedOut_ = false;
@@ -148,28 +139,31 @@ const ConvertingReader::Block &ConvertingReader::Next()
     return current_;
 }
 
+void ConvertingReader::DropBlocks() noexcept
+{
+    ++restarts_;
+    filled_ = 0;
+    handedOut_ = false;
+    current_ = Block{};
+}
+
 void ConvertingReader::RestartAt(std::int64_t offset, bool lastWasSpace)
 {
     const std::lock_guard lock(mutex_);
-    ++restarts_;
+    DropBlocks();
     restartAfterSpace_ = lastWasSpace;
-    filled_ = 0;
-    handedOut_ = false;
     offset_ = offset;
     waiting_ = false;
-    current_ = Block{};
     changed_.notify_all();
 }
 
-void ConvertingReader::Stop() noexcept
+void ConvertingReader::Finish() noexcept
 {
-    {
-        const std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    changed_.notify_all();
-    if (thread_.joinable())
-        thread_.join();
+    std::unique_lock lock(mutex_);
+    DropBlocks();
+    waiting_ = true;
+    changed_.wait(lock, [this] { return !reading_; });
+    source_ = nullptr;
 }
 
 } // namespace kirilon

@@ -20,10 +20,13 @@ namespace kirilon {
 // kernel's copy and the conversion work while the run writes, and memory
 // stays the same whatever the file's size.
 //
+// The ring and the thread outlive a run: they wait for the next source after
+// Finish, so a caller converting many files pays for them once.
+//
 // The reader goes on from its offset until it finds the end of the file as it
 // is at that moment (a read that gives nothing) or a read fails; it then waits
 // until the run tells it where to go on (RestartAt), because only the run knows
-// whether the source has grown since. It never reads after it was stopped.
+// whether the source has grown since. It never reads after Finish.
 class ConvertingReader {
 public:
     static constexpr std::size_t RingBlocks = 3;
@@ -39,18 +42,21 @@ public:
         std::exception_ptr failure;
     };
 
-    // Allocates the ring, then starts reading `source` from its first byte;
-    // `source` must outlive the reader. Fails with std::bad_alloc when there is
-    // no memory for the ring. When no thread can start (none left to the
-    // process, no room for its stack), each block is read and converted on
-    // the caller's thread in Next instead: slower, with the same results.
-    ConvertingReader(const PlatformFile &source, std::size_t blockSize, bool collapseSpaces,
-                     OutputEncoding encoding = OutputEncoding::Cp1251);
+    // Allocates the ring, with room for each block converted into
+    // `encoding`, and starts the thread, which waits for a source. Fails with
+    // std::bad_alloc when there is no memory for the ring, and with
+    // std::system_error when no thread can start (none left to the process,
+    // no room for its stack).
+    explicit ConvertingReader(std::size_t blockSize, OutputEncoding encoding = OutputEncoding::Cp1251);
 
-    // Stops the reader and waits for it.
+    // Ends the thread and waits for it.
     ~ConvertingReader();
     ConvertingReader(const ConvertingReader &) = delete;
     ConvertingReader &operator=(const ConvertingReader &) = delete;
+
+    // Starts reading `source` from its first byte, converting as a run
+    // starts; `source` must stay open until Finish.
+    void Begin(const PlatformFile &source, bool collapseSpaces);
 
     // The next block in order, once it is read and converted. The block handed
     // out before goes back to the ring: its bytes stay valid until this call or
@@ -61,9 +67,9 @@ public:
     // from `offset` on, converting as after output that ended with a space or not.
     void RestartAt(std::int64_t offset, bool lastWasSpace);
 
-    // Tells the reader to stop and waits until it has. A read under way ends
-    // first; none starts after this.
-    void Stop() noexcept;
+    // Leaves the source: a read under way ends first, none starts after this,
+    // and the blocks read ahead are dropped. The thread waits for the next Begin.
+    void Finish() noexcept;
 
 private:
     struct Slot {
@@ -74,29 +80,27 @@ private:
 
     void Read();
     bool HasFreeSlot() const noexcept;
-    // Reads and converts the block at `start` into `slot`'s buffers; a read
-    // failure goes into the block.
-    Block ReadInto(Slot &slot, std::int64_t start);
-    // Next without a reader thread.
-    const Block &ReadOnCallersThread();
+    void DropBlocks() noexcept;   // with mutex_ held
 
-    const PlatformFile &source_;
     const std::size_t blockSize_;
+    const OutputEncoding encoding_;
     std::array<Slot, RingBlocks> ring_;
-    BlockConverter converter_;          // the reader thread's alone
+    BlockConverter converter_ {false};  // the reader thread's alone
 
     std::mutex mutex_;                  // guards everything below, not the slots' bytes
     std::condition_variable changed_;
+    const PlatformFile *source_ = nullptr; // none between runs
+    bool collapseSpaces_ = false;
+    bool reading_ = false;              // a read of source_ is under way
     std::size_t first_ = 0;             // the oldest block read and not yet handed out
     std::size_t filled_ = 0;            // blocks read and not yet handed out
     bool handedOut_ = false;            // the slot before first_ is the run's
     std::int64_t offset_ = 0;           // where the next read starts
-    bool waiting_ = false;              // at the end or after a failure, until RestartAt
+    bool waiting_ = true;               // without a source, at its end or after a failure
     std::uint64_t restarts_ = 0;        // a block begun before a restart is dropped
     bool restartAfterSpace_ = false;
-    bool stopping_ = false;             // Stop has been called: the reader ends
+    bool stopping_ = false;             // the reader is being destroyed: the thread ends
     Block current_;
-    std::uint64_t restartsSeenHere_ = 0;// by ReadOnCallersThread
 
     std::jthread thread_;               // last: it starts once all the rest is in place
 };

@@ -32,6 +32,12 @@ public:
     // Windows) is never followed: 5 "File access denied", nothing written.
     static PlatformFile OpenOutput(const std::string &path);
 
+    // Creates `path` as a new empty file for reading and writing when nothing
+    // has that name yet (not even a link), so that it can be no other file;
+    // other programs may read and write it. Gives nothing when that fails for
+    // any reason: OpenOutput then finds out why, and says so.
+    static std::optional<PlatformFile> CreateNew(const std::string &path);
+
     PlatformFile(PlatformFile &&other) noexcept;
     PlatformFile &operator=(PlatformFile &&other) noexcept;
     PlatformFile(const PlatformFile &) = delete;

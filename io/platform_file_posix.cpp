@@ -45,13 +45,17 @@ bool SameFile(const struct stat &a, const struct stat &b)
 }
 
 // Once the file is known to be a regular one, its reads and writes may wait
-// for the disk again as usual.
+// for the disk again as usual. The files are opened with no other status flag
+// that F_SETFL changes, so clearing them all clears O_NONBLOCK alone.
 void WaitForTheDisk(int handle, const std::string &path)
 {
-    const int flags = ::fcntl(handle, F_GETFL);
-    if (flags < 0 || ::fcntl(handle, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    if (::fcntl(handle, F_SETFL, 0) != 0)
         ThrowLastError(path);
 }
+
+// The kernel reads this far ahead of any file read from its start anyway:
+// the advice to read in order only pays for a larger one.
+constexpr off_t OwnReadAhead = 128 * 1024;
 
 } // namespace
 
@@ -61,12 +65,26 @@ PlatformFile PlatformFile::OpenSource(const std::string &path)
     if (handle < 0)
         ThrowLastError(path, FileStep::OpenSource);
     PlatformFile source(handle, path);
-    if (!S_ISREG(StatusOf(handle, path).st_mode))
+    const struct stat status = StatusOf(handle, path);
+    if (!S_ISREG(status.st_mode))
         throw NotARegularFile();
     WaitForTheDisk(handle, path);
     // Only advice: the read-ahead it asks for is worth having, not worth failing for.
-    ::posix_fadvise(handle, 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (status.st_size > OwnReadAhead)
+        ::posix_fadvise(handle, 0, 0, POSIX_FADV_SEQUENTIAL);
     return source;
+}
+
+std::optional<PlatformFile> PlatformFile::CreateNew(const std::string &path)
+{
+    // A new file is a regular one, so nothing can make this open wait.
+    int handle;
+    do {
+        handle = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    } while (handle < 0 && errno == EINTR);
+    if (handle < 0)
+        return std::nullopt;
+    return PlatformFile(handle, path);
 }
 
 PlatformFile PlatformFile::OpenOutput(const std::string &path)

@@ -131,6 +131,26 @@ PlatformFile PlatformFile::OpenOutput(const std::string &path)
     return output;
 }
 
+std::optional<PlatformFile> PlatformFile::CreateNew(const std::string &path)
+{
+    std::wstring widePath;
+    try {
+        widePath = LongWidePath(path);
+    } catch (const EInOutError &) {
+        return std::nullopt;
+    }
+    const HANDLE handle = ::CreateFileW(widePath.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    PlatformFile output(reinterpret_cast<std::intptr_t>(handle), path);
+    // A device name (NUL, CON) opens without making a file: OpenOutput refuses it.
+    if (::GetFileType(handle) != FILE_TYPE_DISK)
+        return std::nullopt;
+    return output;
+}
+
 PlatformFile::PlatformFile(Handle handle, std::string path) noexcept
     : handle_(handle), path_(std::move(path))
 {

@@ -2,6 +2,8 @@
 
 #include "platform_file.h"
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,8 +23,10 @@ public:
     // temporary file beside it, exclusively and never through a link, with
     // the permission bits of the output it will replace (and its owner and
     // group where the process may set them), or the usual mode under the
-    // umask when there is none yet.
-    explicit TemporaryOutput(const std::string &outputPath);
+    // umask when there is none yet. `whenTaken` is called first when
+    // anything holds the output's name (it may refuse it by throwing); when
+    // nothing does, one look has told so, and nothing else is asked.
+    explicit TemporaryOutput(const std::string &outputPath, const std::function<void()> &whenTaken = {});
 
     // Removes the temporary file unless it has taken the output's name.
     ~TemporaryOutput();
@@ -49,7 +53,15 @@ public:
     static std::string TemporaryNameFor(const std::string &outputPath, unsigned long long attempt);
 
 private:
-    void Create();
+    void Create(const std::function<void()> &whenTaken);
+
+    // Where the system makes files without a name (Linux's O_TMPFILE), a new
+    // output is one of them until it is linked under the output's name: one
+    // step, and nothing at all is left behind if the run never gets there.
+    // This is a second handle on it, since closing the last one would end it.
+    bool CreateUnnamed();
+    void LinkUnnamed();
+    std::intptr_t unnamed_ = -1;
 
     std::string outputPath_;
     std::string temporaryPath_;

@@ -8,7 +8,9 @@
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace kirilon {
 
@@ -28,7 +30,7 @@ int OpenRetrying(const std::string &path, int flags, mode_t mode = 0)
 {
     int handle;
     do {
-        handle = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+        handle = ::open(path.c_str(), flags | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
     } while (handle < 0 && errno == EINTR);
     return handle;
 }
@@ -37,14 +39,24 @@ int OpenRetrying(const std::string &path, int flags, mode_t mode = 0)
 // would open it but without creating or emptying it, only to learn whether it
 // may be replaced: a link, a file nobody may write and an immutable one are
 // refused as they would be there.
-std::optional<ExistingOutput> LookAtOutput(const std::string &path)
+std::optional<ExistingOutput> LookAtOutput(const std::string &path, const std::function<void()> &whenTaken)
 {
-    const int handle = OpenRetrying(path, O_RDWR);
-    if (handle < 0) {
-        if (errno == ENOENT)
-            return std::nullopt;
-        throw InOutErrorFromErrno(errno, path, FileStep::OpenOutput);
+    // Without waiting, for a FIFO or a device at the name.
+    const int handle = OpenRetrying(path, O_RDWR | O_NONBLOCK);
+    const int openError = handle < 0 ? errno : 0;
+    if (openError == ENOENT)
+        return std::nullopt;
+    if (whenTaken) {
+        try {
+            whenTaken();
+        } catch (...) {
+            if (handle >= 0)
+                ::close(handle);
+            throw;
+        }
     }
+    if (handle < 0)
+        throw InOutErrorFromErrno(openError, path, FileStep::OpenOutput);
     struct stat status {};
     const int statusError = ::fstat(handle, &status) == 0 ? 0 : errno;
     ::close(handle);
@@ -67,19 +79,95 @@ void TakeAccessOf(int handle, const ExistingOutput &old, const std::string &path
         throw InOutErrorFromErrno(errno, path);
 }
 
-} // namespace
-
-TemporaryOutput::TemporaryOutput(const std::string &outputPath) : outputPath_(outputPath)
+// The folder part of a path, "." when it has none.
+std::string FolderOf(const std::string &path)
 {
-    Create();
+    const auto separator = path.rfind('/');
+    if (separator == std::string::npos)
+        return ".";
+    return path.substr(0, separator + 1);
 }
 
-void TemporaryOutput::Create()
+// A file without a name is linked through its descriptor's entry in /proc,
+// which any process may do with its own files.
+std::string DescriptorPath(std::intptr_t handle)
 {
-    const std::optional<ExistingOutput> old = LookAtOutput(outputPath_);
+    return "/proc/self/fd/" + std::to_string(handle);
+}
+
+bool CanLinkDescriptors()
+{
+    static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+    return can;
+}
+
+} // namespace
+
+bool TemporaryOutput::CreateUnnamed()
+{
+    if (!CanLinkDescriptors())
+        return false;
+    int handle;
+    do {
+        handle = ::open(FolderOf(outputPath_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    } while (handle < 0 && errno == EINTR);
+    if (handle < 0)
+        return false;   // a file system without them, or a failure that the named file reports
+    const int kept = ::fcntl(handle, F_DUPFD_CLOEXEC, 0);
+    if (kept < 0) {
+        ::close(handle);
+        return false;
+    }
+    if (TemporaryFiles::Abandoned()) {
+        ::close(kept);
+        ::close(handle);
+        throw std::runtime_error("Interrupted");
+    }
+    unnamed_ = kept;
+    file_.emplace(PlatformFile(handle, outputPath_));
+    return true;
+}
+
+// Under the output's name, unless something has taken it since the look:
+// then under a hidden name first, renamed over it as a named file would be.
+void TemporaryOutput::LinkUnnamed()
+{
+    const std::string from = DescriptorPath(unnamed_);
+    if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, outputPath_.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return;
+    if (errno != EEXIST)
+        throw InOutErrorFromErrno(errno, outputPath_, FileStep::OpenOutput);
+    for (int attempt = 0;; ++attempt) {
+        const std::string candidate = TemporaryNameFor(outputPath_, static_cast<unsigned long long>(attempt));
+        if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno != EEXIST || attempt + 1 == NameAttempts)
+                throw InOutErrorFromErrno(errno, candidate, FileStep::OpenOutput);
+            continue;
+        }
+        if (::rename(candidate.c_str(), outputPath_.c_str()) != 0) {
+            const int error = errno;
+            ::unlink(candidate.c_str());
+            throw InOutErrorFromErrno(error, outputPath_, FileStep::OpenOutput);
+        }
+        return;
+    }
+}
+
+TemporaryOutput::TemporaryOutput(const std::string &outputPath, const std::function<void()> &whenTaken)
+    : outputPath_(outputPath)
+{
+    Create(whenTaken);
+}
+
+void TemporaryOutput::Create(const std::function<void()> &whenTaken)
+{
+    const std::optional<ExistingOutput> old = LookAtOutput(outputPath_, whenTaken);
+    if (!old && CreateUnnamed())
+        return;
     // Readable by the owner alone until it has the old output's bits: what
     // it holds is no more open to others than the output it replaces.
     const mode_t mode = old ? S_IRUSR | S_IWUSR : 0666;
+    // Made new, a regular file: opening it cannot wait, so it needs no O_NONBLOCK.
     int handle = -1;
     for (int attempt = 0; handle < 0; ++attempt) {
         std::string candidate = TemporaryNameFor(outputPath_, static_cast<unsigned long long>(attempt));
@@ -97,10 +185,6 @@ void TemporaryOutput::Create()
     try {
         if (old)
             TakeAccessOf(handle, *old, temporaryPath_);
-        // Back to waiting for the disk as usual, now that it is a new regular file.
-        const int flags = ::fcntl(handle, F_GETFL);
-        if (flags < 0 || ::fcntl(handle, F_SETFL, flags & ~O_NONBLOCK) != 0)
-            throw InOutErrorFromErrno(errno, temporaryPath_);
     } catch (...) {
         file_.reset();
         TemporaryFiles::Forget(temporaryPath_);
@@ -111,6 +195,8 @@ void TemporaryOutput::Create()
 
 TemporaryOutput::~TemporaryOutput()
 {
+    if (unnamed_ >= 0)
+        ::close(static_cast<int>(unnamed_));
     if (committed_ || temporaryPath_.empty())
         return;
     file_.reset();
@@ -120,6 +206,13 @@ TemporaryOutput::~TemporaryOutput()
 
 void TemporaryOutput::Commit()
 {
+    if (unnamed_ >= 0) {
+        if (!TemporaryFiles::RenameUnlessAbandoned({}, [this] { LinkUnnamed(); }))
+            throw std::runtime_error("Interrupted");
+        ::close(static_cast<int>(std::exchange(unnamed_, -1)));
+        committed_ = true;
+        return;
+    }
     // rename replaces whatever has the name, a link planted there included,
     // and never writes through it.
     const bool renamed = TemporaryFiles::RenameUnlessAbandoned(temporaryPath_, [this] {

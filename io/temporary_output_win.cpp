@@ -27,18 +27,26 @@ bool IsLink(HANDLE handle)
 // What holds the output's name, opened for writing as a run in place would
 // open it (as itself when it is a link), without creating or emptying it:
 // a link, a read-only file and a folder are refused as they would be there.
-void LookAtOutput(const std::string &path)
+void LookAtOutput(const std::string &path, const std::function<void()> &whenTaken)
 {
     const HANDLE handle = ::CreateFileW(LongWidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                         OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        const DWORD error = ::GetLastError();
-        // A missing folder is reported when the temporary file cannot be made there.
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-            return;
-        throw InOutErrorFromWinError(error);
+    const DWORD error = handle == INVALID_HANDLE_VALUE ? ::GetLastError() : ERROR_SUCCESS;
+    // A missing folder is reported when the temporary file cannot be made there.
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+        return;
+    if (whenTaken) {
+        try {
+            whenTaken();
+        } catch (...) {
+            if (handle != INVALID_HANDLE_VALUE)
+                ::CloseHandle(handle);
+            throw;
+        }
     }
+    if (handle == INVALID_HANDLE_VALUE)
+        throw InOutErrorFromWinError(error);
     bool link = false;
     bool onDisk = false;
     try {
@@ -65,14 +73,15 @@ void RemoveQuietly(const std::string &path) noexcept
 
 } // namespace
 
-TemporaryOutput::TemporaryOutput(const std::string &outputPath) : outputPath_(outputPath)
+TemporaryOutput::TemporaryOutput(const std::string &outputPath, const std::function<void()> &whenTaken)
+    : outputPath_(outputPath)
 {
-    Create();
+    Create(whenTaken);
 }
 
-void TemporaryOutput::Create()
+void TemporaryOutput::Create(const std::function<void()> &whenTaken)
 {
-    LookAtOutput(outputPath_);
+    LookAtOutput(outputPath_, whenTaken);
     // Hidden until it has its name; others may delete it, so that an
     // interruption can remove it while it is still open. The new file takes
     // the folder's inherited permissions, as a file made there in place would.

@@ -3,7 +3,7 @@
 # Qt for Windows that scripts/build-qt-windows.sh makes once per machine) for
 # 64-bit Windows with MinGW-w64, then runs every test under wine through CTest:
 # the QtTest suites on Qt's offscreen platform, kirilon.exe itself in a wine
-# virtual desktop on a virtual X server, and the zip package.
+# virtual desktop on a virtual X server, the zip package and the installer.
 #   scripts/test-windows.sh            # everything, from a fresh machine on
 #   scripts/test-windows.sh -R Folder  # further arguments go to ctest
 # The build lands in build/windows, GoogleTest for MinGW in build/windows-deps
@@ -13,10 +13,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/windows
 deps=$root/build/windows-deps
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
-jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+jobs=${KIRILON_JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
 
 "$root/scripts/setup.sh" g++-mingw-w64-x86-64-posix wine64 googletest libcli11-dev \
-  fonts-wine fonts-liberation xvfb xauth xdotool x11-utils
+  fonts-wine fonts-liberation xvfb xauth xdotool x11-utils nsis binutils-mingw-w64-x86-64
 qt=$("$root/scripts/build-qt-windows.sh")
 
 # GoogleTest built for MinGW from Debian's sources, and CLI11's headers, again

@@ -163,3 +163,71 @@ TEST(FolderWalkFailure, UnreadableFolderIsOneFailureLine)
 
 } // namespace
 } // namespace kirilon::test
+
+namespace kirilon::test {
+namespace {
+
+// Files run while the walk goes on: a folder that cannot be read halfway
+// through is one failure line in its place, the folders before and after it
+// are converted, and the lines keep the walk's order.
+class FolderWalkStreaming : public testing::TestWithParam<const char *> {};
+
+TEST_P(FolderWalkStreaming, AnUnreadableFolderInTheMiddleIsOneFailureAndTheWalkGoesOn)
+{
+    TemporaryFolder root;
+    std::vector<std::string> expected;
+    for (const char *folder : {"a", "c", "c/deeper"}) {
+        fs::create_directories(root / ("tree/" + std::string(folder)));
+        for (int index = 0; index < 150; ++index) {
+            std::string name = std::string(folder) + "/r";
+            name += std::to_string(1000 + index);
+            WriteFile(root / ("tree/" + name + ".prn"), SampleReport(40));
+            expected.push_back("tree/" + name + ".prn -> tree/" + name + "_c.prn");
+        }
+    }
+    fs::create_directories(root / "tree/b");
+    WriteFile(root / "tree/b/inside.prn", SampleReport(40));
+    fs::permissions(root / "tree/b", fs::perms::none);
+    const std::vector<std::string> command = {KIRILON_CONVERT_PATH, "-j", GetParam(), "-r", "tree"};
+    const CommandResult result =
+        ::geteuid() == 0
+            ? RunProgram("/usr/bin/setpriv", {"--bounding-set", "-dac_override,-dac_read_search", command[0],
+                                              command[1], command[2], command[3], command[4]},
+                         {.folder = root.Path()})
+            : RunConverter({command[1], command[2], command[3], command[4]}, {.folder = root.Path()});
+    fs::permissions(root / "tree/b", fs::perms::owner_all);
+
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.err, "tree/b: File access denied.\n");
+    expected.push_back("450 converted, 1 failed, 0 skipped");
+    EXPECT_EQ(LinesOf(result.out), expected);
+    EXPECT_FALSE(FileExists(root / "tree/b/inside_c.prn"));
+    EXPECT_TRUE(ReadFile(root / "tree/c/deeper/r1149_c.prn") == ConvertByteByByte(SampleReport(40), true));
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, FolderWalkStreaming, testing::Values("1", "8"));
+
+// The walk finds a source after its _c sibling was named: the named copy is
+// still the output of a file of the run, and skipped, as is the one the walk
+// finds beside its source.
+TEST(FolderWalkSibling, ANamedCopyWhoseSourceTheWalkFindsLaterIsSkipped)
+{
+    TemporaryFolder root;
+    fs::create_directories(root / "tree/sub");
+    WriteFile(root / "tree/sub/X.prn", SampleReport(300));
+    WriteFile(root / "tree/sub/X_c.prn", SampleReport(200));
+    const Bytes olderCopy = ReadFile(root / "tree/sub/X_c.prn");
+
+    const CommandResult result = RunConverter({"-r", "tree/sub/X_c.prn", "tree"}, {.folder = root.Path()});
+
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(LinesOf(result.out), (std::vector<std::string>{"tree/sub/X.prn -> tree/sub/X_c.prn",
+                                                             "1 converted, 0 failed, 2 skipped"}));
+    EXPECT_FALSE(FileExists(root / "tree/sub/X_c_c.prn"));
+    EXPECT_TRUE(ReadFile(root / "tree/sub/X_c.prn") == ConvertByteByByte(SampleReport(300), true));
+    EXPECT_FALSE(ReadFile(root / "tree/sub/X_c.prn") == olderCopy);
+}
+
+} // namespace
+} // namespace kirilon::test

@@ -208,9 +208,10 @@ TEST(InterruptedOnATerminal, ErasesTheProgressLine)
     fs::resize_file(folder / "big.prn", 1024ll * 1024 * 1024);
     TemporaryFolder scripts;
     // Started on the terminal that script(1) makes, and interrupted once the
-    // copy is under way and the progress line drawn.
+    // copy is under way and the progress line drawn: the copy is open, as a
+    // hidden file or as one without a name yet.
     const std::string shell = "KIRILON_PROGRESS_DELAY=0 " + std::string(KIRILON_CONVERT_PATH) + " " + folder / "big.prn" +
-        " &\npid=$!\nn=0\nuntil ls -a " + folder.Path() + " | grep -q '^[.]big_c[.]prn[.]kirilon-'; do\n"
+        " &\npid=$!\nn=0\nuntil ls -l /proc/$pid/fd 2>/dev/null | grep -q -e '[.]big_c[.]prn[.]kirilon-' -e '(deleted)'; do\n"
         "  n=$((n+1)); [ $n -gt 20000 ] && break\ndone\nsleep 0.05\nkill -INT $pid\nwait $pid\necho status=$?\n";
     WriteFile(scripts / "interrupt.sh", BytesOf(shell));
     const CommandResult result = RunProgram("/usr/bin/script", {"-q", "-e", "-c", "sh " + scripts / "interrupt.sh", "/dev/null"});

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Runs the Windows build of the program under wine on a virtual X server of
 # its own, inside a wine virtual desktop, and drives it as a person would:
-# the main window maps with its caption, a report in the current folder is
+# the main window maps with its caption and the taskbar would show the one
+# button named with the application's title, a report in the current folder is
 # clicked in the file list and converted by the Convert button (the output's
-# bytes are checked), the About button opens the dialog and Enter closes it,
-# and the Exit button ends the program with code 0. With a folder as third
+# bytes are checked), the About button opens the dialog, whose frame has a
+# caption and a close button only (read by the program that
+# KIRILON_WINDOW_FRAME names, when set), and Enter closes it, and the Exit
+# button ends the program with code 0. With a folder as third
 # argument (or in KIRILON_SCREENSHOTS), screenshots of the desktop with each
 # window are left there.
 #   kirilon_under_wine.sh <wine> <kirilon.exe> [screenshot folder]
@@ -28,6 +31,14 @@ printf '\x8f\xe0\xa8\xa2\xa5\xe2,   \xac\xa8\xe0! \xc4\xc4\xc4\r\n\xf0\xf1\r\n' 
 expected=$(printf '\xcf\xf0\xe8\xe2\xe5\xf2, \xec\xe8\xf0! \xc4\xc4\xc4\r\n\xa8\xb8\r\n' | od -An -tx1)
 
 start_wine_desktop "$wine" kirilon-test
+frame_reader=${KIRILON_WINDOW_FRAME:-}
+if [[ -n $frame_reader ]]; then
+  # The reader looks for the window in the desktop the program runs in.
+  "$wine" reg add 'HKCU\Software\Wine\AppDefaults\kirilon_window_frame.exe\Explorer' /v Desktop \
+    /d kirilon-test /f >/dev/null 2>&1 || fail "cannot put the frame reader on the virtual desktop"
+fi
+# frame_of CAPTION: what Windows draws in the frame of that window.
+frame_of() { LC_ALL=C.UTF-8 "$wine" "$frame_reader" "$1" 2>&1 | tr -d '\r'; }
 
 cd "$work/reports"
 "$wine" "$app" >"$work/app.log" 2>&1 &
@@ -37,6 +48,12 @@ caption='Конвертация текстовых файлов в ANSI '
 main=$(wait_for_window "$caption" 600) || fail "the main window did not appear: $(cat "$work/app.log")"
 shown=$(xdotool getwindowname "$main")
 [[ $shown == "$caption" ]] || fail "caption is [$shown], expected [$caption]"
+if [[ -n $frame_reader ]]; then
+  # One taskbar button, named with the application's title.
+  taskbar=$(LC_ALL=C.UTF-8 "$wine" "$frame_reader" --taskbar 2>&1 | tr -d '\r')
+  [[ $taskbar == 'Конвертация ASCII в ANSI' ]] \
+    || fail "the taskbar would show [${taskbar//$'\n'/] [}], expected the one button [Конвертация ASCII в ANSI]"
+fi
 sleep 1
 shot wine-main-window
 
@@ -60,6 +77,13 @@ click "$main" 276 212
 wait_for_window 'О программе' >/dev/null || fail "the About dialog did not appear: $(cat "$work/app.log")"
 sleep 1
 shot wine-about-box
+if [[ -n $frame_reader ]]; then
+  frame=$(frame_of 'О программе')
+  [[ $frame == 'caption=1 close=1 minimize=0 maximize=0 sizable=0 icon=0' ]] \
+    || fail "the About dialog's frame is [$frame]: a caption and a close button only, no icon, were expected"
+  frame=$(frame_of "$caption")
+  [[ $frame == *'icon=1'* ]] || fail "the main window's frame is [$frame], without the program's icon"
+fi
 xdotool key Return
 wait_for_window_gone 'О программе' || fail "Enter did not close the About dialog"
 

@@ -3,6 +3,7 @@
 #include "error_box.h"
 #include "event_dispatch.h"
 #include "memory_reserve.h"
+#include "taskbar_entry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -76,10 +77,21 @@ void TApplication::ShowWhenRunning(std::exception_ptr failure)
     startFailure_ = std::move(failure);
 }
 
+void TApplication::SetTitle(const QString &title)
+{
+    title_ = title;
+    if (mainForm_)
+        mainForm_->setWindowIconText(title_);
+    if (taskbarEntry_)
+        taskbarEntry_->setTitle(title_);
+}
+
 int TApplication::Run()
 {
     if (!mainForm_)
         return 0;
+    if (TTaskbarEntry::Needed())
+        taskbarEntry_ = std::make_unique<TTaskbarEntry>(*mainForm_, title_);
     mainForm_->show();
     if (startFailure_) {
         // Shown from the loop, so that the box has the main window to stand on.
@@ -92,6 +104,7 @@ int TApplication::Run()
     }
     const int exitCode = QApplication::exec();
     DestroyForms();
+    taskbarEntry_.reset();
     qtApplication_.reset();
     return exitCode;
 }
@@ -133,6 +146,7 @@ void TApplication::Adopt(std::unique_ptr<TForm> window, std::function<void()> fo
     if (!mainForm_) {
         mainForm_ = window.get();
         mainForm_->setWindowIcon(ApplicationIcon());
+        mainForm_->setWindowIconText(title_);
     }
     forms_.push_back({std::move(window), std::move(forgetReference)});
 }

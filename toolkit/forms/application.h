@@ -14,6 +14,8 @@ class QApplication;
 
 namespace kirilon {
 
+class TTaskbarEntry;
+
 // The application object: its one instance is the global Application.
 // Start-up is Initialize, the Title, one CreateForm per window (the first
 // becomes the main window) and Run.
@@ -37,9 +39,11 @@ public:
     void ShowWhenRunning(std::exception_ptr failure);
 
     // The application's name on the desktop and the caption of the error box;
-    // never part of a window's own caption.
+    // never part of a window's own caption. It is the main window's icon
+    // name (_NET_WM_ICON_NAME on X11), the name that taskbars and pagers
+    // there may show for it.
     const QString &Title() const { return title_; }
-    void SetTitle(const QString &title) { title_ = title; }
+    void SetTitle(const QString &title);
 
     // Builds one window, hidden, from its declared layout and stores it in
     // the reference. The application owns it; Run destroys it at the end and
@@ -79,6 +83,7 @@ private:
 
     int argc_ = 0;
     std::unique_ptr<QApplication> qtApplication_;
+    std::unique_ptr<TTaskbarEntry> taskbarEntry_;
     QString title_;
     std::vector<TOwnedForm> forms_;
     TForm *mainForm_ = nullptr;

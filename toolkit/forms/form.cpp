@@ -76,8 +76,12 @@ void TForm::ApplyDeclaration(const TFormDeclaration &declaration)
 
     const QSize client = declaration.ClientSize;
     if (declaration.BorderStyle == TBorderStyle::Dialog) {
-        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                       | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        // A caption and a close button only. Without the system-menu hint
+        // Qt gives the window Windows' modal dialog frame, whose title bar
+        // has no icon, and asks an X11 window manager for no window menu.
+        dialogFrame_ = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                       | Qt::MSWindowsFixedSizeDialogHint;
+        setWindowFlags(dialogFrame_);
         setFixedSize(client);
     } else {
         setWindowFlags(Qt::Window);
@@ -160,6 +164,10 @@ void TForm::setVisible(bool visible)
         CentreOnScreen();
         placed_ = true;
         frameToCentre_ = true;
+    }
+    if (visible && dialogFrame_ && !isVisible()) {
+        create();
+        windowHandle()->setFlags(dialogFrame_);
     }
     QWidget::setVisible(visible);
     if (!visible)

@@ -103,6 +103,10 @@ private:
     // Until the window manager has put its frame round the window, the first
     // placement centred the client area only; it is redone for the frame once.
     bool frameToCentre_ = false;
+    // A dialog frame's flags as declared, which its native window gets as
+    // they are (empty for the other frames): Qt's widgets add the system
+    // menu to a frame with a close button, except a dialog's on Windows.
+    Qt::WindowFlags dialogFrame_;
 };
 
 } // namespace kirilon

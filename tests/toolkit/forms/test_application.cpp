@@ -204,6 +204,22 @@ private slots:
         QCOMPARE(Application.MainForm(), nullptr);
     }
 
+    // The title names the main window on the desktop (its icon name), set
+    // before or after the window is made; other windows keep their own.
+    void titleIsTheMainWindowsIconName()
+    {
+        TFailingForm *mainForm = nullptr;
+        TFailingForm *second = nullptr;
+        Application.CreateForm(mainForm);
+        Application.CreateForm(second);
+        QCOMPARE(mainForm->windowIconText(), u"Конвертация ASCII в ANSI"_s);
+        Application.SetTitle(u"Another title"_s);
+        QCOMPARE(mainForm->windowIconText(), u"Another title"_s);
+        QCOMPARE(second->windowIconText(), QString());
+        QTimer::singleShot(0, mainForm, [] { Application.Terminate(); });
+        QCOMPARE(Application.Run(), 0);
+    }
+
     void closingTheMainWindowEndsRunAsTerminateDoes()
     {
         TFailingForm *mainForm = nullptr;

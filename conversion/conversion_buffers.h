@@ -1,0 +1,51 @@
+#pragma once
+
+#include "converting_reader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+
+namespace kirilon {
+
+// What the runs of one caller need besides their files, kept from run to run:
+// a block and its converted copy for a source that fits in one block, read
+// on the caller's own thread, and the read-ahead reader, with its ring and
+// its thread, for larger ones. Each is made when a run first needs it, so a
+// caller that converts many files makes them once.
+//
+// The runs all write one encoding, the one the buffers are made for.
+//
+// One run at a time: the buffers belong to the run that uses them until it ends.
+class ConversionBuffers {
+public:
+    explicit ConversionBuffers(std::size_t blockSize, OutputEncoding encoding = OutputEncoding::Cp1251) noexcept
+        : blockSize_(blockSize), encoding_(encoding)
+    {
+    }
+
+    std::size_t BlockSize() const noexcept { return blockSize_; }
+    OutputEncoding Encoding() const noexcept { return encoding_; }
+
+    // The block buffers, allocated on the first call. Fails with std::bad_alloc.
+    std::span<std::uint8_t> SourceBlock();
+    std::uint8_t *OutputBlock();   // room for a converted block and its slack
+
+    // The reader, started on the first call that can start it; none while no
+    // thread can start, and the run then reads on its own thread: slower,
+    // with the same results. Fails with std::bad_alloc.
+    ConvertingReader *Reader();
+
+private:
+    void AllocateBlocks();
+
+    std::size_t blockSize_;
+    OutputEncoding encoding_;
+    std::unique_ptr<std::uint8_t[]> source_;
+    std::unique_ptr<std::uint8_t[]> output_;
+    std::optional<ConvertingReader> reader_;
+};
+
+} // namespace kirilon
