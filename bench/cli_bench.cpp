@@ -357,6 +357,13 @@ void CompareUtf8(const std::string &program, const std::string &folder, double m
         {"iconv -f CP866 -t UTF-8 FILE > OUT",
          [&] { Shell("iconv -f CP866 -t UTF-8 " + Quoted(source) + " > " + Quoted(copy)); }, {}},
     };
+    const std::string other = OtherProgram();
+    if (!other.empty()) {
+        contestants.push_back(
+            {"other build -q -k --to utf-8 FILE", [&] { Spawn({other, "-q", "-k", "--to", "utf-8", source}); }, {}});
+        contestants.push_back(
+            {"other build -q --to utf-8 FILE", [&] { Spawn({other, "-q", "--to", "utf-8", source}); }, {}});
+    }
     // Both inputs are read into the page cache before each run, so that
     // every contestant reads from memory and only the writing differs.
     RunInterleaved(contestants, 7, [&] {

@@ -134,6 +134,33 @@ std::size_t BlockConverter::ConvertByteByByte(std::span<const std::uint8_t> sour
 
 std::size_t BlockConverter::ConvertToUtf8(std::span<const std::uint8_t> source, std::uint8_t *output) noexcept
 {
+#if defined(KIRILON_X86_CHUNKS)
+    // Whole chunks with a byte shuffle where the processor has one; the word
+    // loop below takes the rest, and everything on a processor without.
+    using namespace x86_chunks;
+    const bool avx2 = instructions_ == Instructions::Best && HasAvx2();
+    const bool shuffle = instructions_ != Instructions::Baseline && HasShuffle();
+    if (shuffle || avx2) {
+        const std::size_t wholeChunks = source.size() / 16 * 16;
+        unsigned lastWasSpace = lastWasSpace_ ? 1 : 0;
+        std::size_t length = 0;
+        if (collapseSpaces_)
+            length = avx2 ? Utf8CollapseChunksAvx2(source.data(), wholeChunks, output, lastWasSpace)
+                          : Utf8CollapseChunksShuffled(source.data(), wholeChunks, output, lastWasSpace);
+        else
+            length = avx2 ? Utf8ChunksAvx2(source.data(), wholeChunks, output, lastWasSpace)
+                          : Utf8ChunksShuffled(source.data(), wholeChunks, output, lastWasSpace);
+        lastWasSpace_ = lastWasSpace != 0;
+        source = source.subspan(wholeChunks);
+        output += length;
+        return length + ConvertToUtf8ByWords(source, output);
+    }
+#endif
+    return ConvertToUtf8ByWords(source, output);
+}
+
+std::size_t BlockConverter::ConvertToUtf8ByWords(std::span<const std::uint8_t> source, std::uint8_t *output) noexcept
+{
     std::uint8_t *end = collapseSpaces_ ? ConvertWordsToUtf8<true>(source.data(), source.size(), output, lastWasSpace_)
                                         : ConvertWordsToUtf8<false>(source.data(), source.size(), output, lastWasSpace_);
     return static_cast<std::size_t>(end - output);

@@ -29,8 +29,8 @@ public:
     {
     }
 
-    BlockConverter(bool collapseSpaces, OutputEncoding encoding) noexcept
-        : collapseSpaces_(collapseSpaces), encoding_(encoding)
+    BlockConverter(bool collapseSpaces, OutputEncoding encoding, Instructions instructions = Instructions::Best) noexcept
+        : collapseSpaces_(collapseSpaces), instructions_(instructions), encoding_(encoding)
     {
     }
 
@@ -66,6 +66,7 @@ public:
 
 private:
     std::size_t ConvertToUtf8(std::span<const std::uint8_t> source, std::uint8_t *output) noexcept;
+    std::size_t ConvertToUtf8ByWords(std::span<const std::uint8_t> source, std::uint8_t *output) noexcept;
     std::size_t WidthOf(std::uint8_t byte) const noexcept
     {
         return encoding_ == OutputEncoding::Utf8 ? Utf8Sequences[byte].length : 1;

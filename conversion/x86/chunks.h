@@ -25,4 +25,17 @@ std::size_t CollapseChunksAvx2(const std::uint8_t *in, std::size_t size, std::ui
                                unsigned &lastWasSpace) noexcept;
 bool HasAvx2() noexcept;
 
+// Whole 16-byte chunks to UTF-8 (each byte as its Utf8Sequences entry), with
+// (Collapse...) or without the space rule; `output` needs 16 bytes of room
+// past three bytes per source byte. The first only where HasShuffle(), the
+// second only where HasAvx2().
+std::size_t Utf8ChunksShuffled(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
+                               unsigned &lastWasSpace) noexcept;
+std::size_t Utf8CollapseChunksShuffled(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
+                                       unsigned &lastWasSpace) noexcept;
+std::size_t Utf8ChunksAvx2(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
+                           unsigned &lastWasSpace) noexcept;
+std::size_t Utf8CollapseChunksAvx2(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
+                                   unsigned &lastWasSpace) noexcept;
+
 } // namespace kirilon::x86_chunks

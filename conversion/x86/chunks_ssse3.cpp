@@ -2,6 +2,7 @@
 #include "chunks.h"
 
 #include "chunk_loop.h"
+#include "utf8_chunk_loop.h"
 
 namespace kirilon::x86_chunks {
 
@@ -9,6 +10,18 @@ std::size_t CollapseChunksShuffled(const std::uint8_t *in, std::size_t size, std
                                    unsigned &lastWasSpace) noexcept
 {
     return CollapseChunksHere(in, size, output, lastWasSpace);
+}
+
+std::size_t Utf8ChunksShuffled(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
+                               unsigned &lastWasSpace) noexcept
+{
+    return Utf8ChunksHere<false>(in, size, output, lastWasSpace);
+}
+
+std::size_t Utf8CollapseChunksShuffled(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
+                                       unsigned &lastWasSpace) noexcept
+{
+    return Utf8ChunksHere<true>(in, size, output, lastWasSpace);
 }
 
 } // namespace kirilon::x86_chunks

@@ -1,6 +1,7 @@
 // libFuzzer target: the block form of the run must give what the plain
 // byte-at-a-time form gives. The first input byte picks the space option and
-// how the rest is cut into pieces; the rest is the source.
+// how the rest is cut into pieces; the rest is the source. Both outputs,
+// code page 1251 and UTF-8, are checked.
 
 #include "test_files.h"
 #include "conversion/block_converter.h"
@@ -32,21 +33,42 @@ void Check(bool holds, const char *what)
     }
 }
 
-Bytes ConvertInPieces(const Bytes &content, bool collapseSpaces, BlockConverter::Instructions instructions,
-                      unsigned seed)
+Bytes ConvertInPieces(BlockConverter converter, const Bytes &content, unsigned seed)
 {
-    BlockConverter converter(collapseSpaces, instructions);
     std::minstd_rand random(seed + 1);
     Bytes output;
     Bytes buffer;
     for (std::size_t at = 0; at < content.size();) {
         const std::size_t piece = std::min<std::size_t>(content.size() - at, random() % 100);
-        buffer.assign(piece + BlockConverter::OutputSlack, 0);
+        buffer.assign(BlockConverter::OutputRoom(converter.Encoding(), piece), 0);
         const std::size_t length = converter.Convert({content.data() + at, piece}, buffer.data());
         output.insert(output.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(length));
         at += piece;
     }
     return output;
+}
+
+Bytes ConvertInPieces(const Bytes &content, bool collapseSpaces, BlockConverter::Instructions instructions,
+                      unsigned seed)
+{
+    return ConvertInPieces(BlockConverter(collapseSpaces, instructions), content, seed);
+}
+
+// UTF-8 output: the vector chunks of each instruction level against the
+// converter's own byte-at-a-time form.
+void CheckUtf8(const Bytes &content, bool collapseSpaces, unsigned seed)
+{
+    using kirilon::OutputEncoding;
+    BlockConverter plain(collapseSpaces, OutputEncoding::Utf8);
+    Bytes expected(BlockConverter::OutputRoom(OutputEncoding::Utf8, content.size()));
+    expected.resize(plain.ConvertByteByByte(content, expected.data()));
+    using enum BlockConverter::Instructions;
+    Check(ConvertInPieces(BlockConverter(collapseSpaces, OutputEncoding::Utf8, Best), content, seed) == expected,
+          "UTF-8, best");
+    Check(ConvertInPieces(BlockConverter(collapseSpaces, OutputEncoding::Utf8, UpToSsse3), content, seed) == expected,
+          "UTF-8, up to SSSE3");
+    Check(ConvertInPieces(BlockConverter(collapseSpaces, OutputEncoding::Utf8, Baseline), content, seed) == expected,
+          "UTF-8, baseline");
 }
 
 } // namespace
@@ -65,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
           "up to SSSE3");
     Check(ConvertInPieces(content, collapseSpaces, BlockConverter::Instructions::Baseline, seed) == expected,
           "baseline");
+    CheckUtf8(content, collapseSpaces, seed);
 
     static const kirilon::test::TemporaryFolder folder;
     const std::string source = folder / "fuzz.prn";

@@ -1,0 +1,381 @@
+#pragma once
+
+// The UTF-8 chunk loop, included (after chunk_loop.h) by the source files
+// built with a byte shuffle: like chunk_loop.h, it lives in an unnamed
+// namespace so that the copies built for different processors stay apart.
+
+#include "conversion/output_encoding.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace kirilon::x86_chunks {
+namespace {
+
+// Every sequence of code page 866 is [lead] [middle] last: the last byte
+// always, the middle byte for two and three bytes, and the lead, which is
+// 0xE2 for every three-byte sequence, only for three. Each byte of a chunk is
+// looked up as its middle byte, last byte and length; then every four bytes'
+// sequences are packed one after another with one byte shuffle, chosen by
+// the four lengths.
+//
+// Most rows (high nibbles) of the upper half are arithmetic: the letter rows
+// have one length, one middle byte and one distance from the source byte to
+// the last byte; those take one shuffle by the row. The others (box drawing,
+// the last row's mix) are looked up by the low nibble, a table per row.
+
+inline constexpr std::uint8_t ThreeByteLead = 0xE2;
+
+constexpr std::uint8_t MiddleOf(const Utf8Sequence &sequence)
+{
+    return sequence.length == 3 ? sequence.bytes[1] : sequence.length == 2 ? sequence.bytes[0] : 0;
+}
+
+constexpr std::uint8_t LastOf(const Utf8Sequence &sequence) { return sequence.bytes[sequence.length - 1]; }
+
+constexpr bool IsArithmeticRow(std::size_t row)
+{
+    const Utf8Sequence &first = Utf8Sequences[row << 4];
+    for (std::size_t low = 0; low < 16; ++low) {
+        const Utf8Sequence &sequence = Utf8Sequences[row << 4 | low];
+        if (sequence.length != first.length || MiddleOf(sequence) != MiddleOf(first) ||
+            static_cast<std::uint8_t>(LastOf(sequence) - (row << 4 | low)) != static_cast<std::uint8_t>(LastOf(first) - (row << 4)))
+            return false;
+    }
+    return true;
+}
+
+constexpr bool ThreeByteSequencesShareTheirLead()
+{
+    for (const Utf8Sequence &sequence : Utf8Sequences)
+        if (sequence.length == 3 && sequence.bytes[0] != ThreeByteLead)
+            return false;
+    return true;
+}
+static_assert(ThreeByteSequencesShareTheirLead());
+static_assert(MaxUtf8SequenceLength == 3, "the packing below takes sequences of up to three bytes");
+
+constexpr std::size_t CountTableRows()
+{
+    std::size_t count = 0;
+    for (std::size_t row = 0; row < 16; ++row)
+        count += !IsArithmeticRow(row);
+    return count;
+}
+
+// The rows as a whole: for arithmetic rows their length, middle byte and
+// distance to the last byte; zero for the table rows, whose tables add them.
+struct RowForms {
+    alignas(16) std::array<std::uint8_t, 16> lengths;
+    alignas(16) std::array<std::uint8_t, 16> middles;
+    alignas(16) std::array<std::uint8_t, 16> distances;
+    alignas(16) std::array<std::uint8_t, 16> tableRows; // 0xFF for a table row
+};
+
+constexpr RowForms Rows = [] {
+    RowForms rows{};
+    for (std::size_t row = 0; row < 16; ++row) {
+        if (IsArithmeticRow(row)) {
+            const Utf8Sequence &first = Utf8Sequences[row << 4];
+            rows.lengths[row] = first.length;
+            rows.middles[row] = MiddleOf(first);
+            rows.distances[row] = static_cast<std::uint8_t>(LastOf(first) - (row << 4));
+        } else {
+            rows.tableRows[row] = 0xFF;
+        }
+    }
+    return rows;
+}();
+
+struct TableRow {
+    std::uint8_t row;
+    alignas(16) std::array<std::uint8_t, 16> lengths;
+    alignas(16) std::array<std::uint8_t, 16> middles;
+    alignas(16) std::array<std::uint8_t, 16> lasts;
+};
+
+constexpr auto TableRows = [] {
+    std::array<TableRow, CountTableRows()> tables{};
+    std::size_t count = 0;
+    for (std::size_t row = 0; row < 16; ++row) {
+        if (IsArithmeticRow(row))
+            continue;
+        TableRow &table = tables[count++];
+        table.row = static_cast<std::uint8_t>(row);
+        for (std::size_t low = 0; low < 16; ++low) {
+            const Utf8Sequence &sequence = Utf8Sequences[row << 4 | low];
+            table.lengths[low] = sequence.length;
+            table.middles[low] = MiddleOf(sequence);
+            table.lasts[low] = LastOf(sequence);
+        }
+    }
+    return tables;
+}();
+static_assert(TableRows.size() <= 5, "code page 866 no longer is mostly arithmetic rows");
+
+// The sequences side by side of four bytes: bytes 0-3 are their middle
+// bytes, 4-7 their last bytes, 8 the lead of three. For each four lengths
+// (0 to 3 each, the first byte's in the low two bits) the shuffle that packs
+// them in order, and the packed length.
+struct GroupPacking {
+    alignas(16) std::array<std::array<std::uint8_t, 16>, 256> shuffles;
+    std::array<std::uint8_t, 256> lengths;
+};
+
+constexpr GroupPacking GroupPackings = [] {
+    GroupPacking packing{};
+    for (unsigned index = 0; index < 256; ++index) {
+        std::size_t length = 0;
+        for (unsigned byte = 0; byte < 4; ++byte) {
+            const unsigned count = (index >> (2 * byte)) & 3;
+            if (count == 3)
+                packing.shuffles[index][length++] = 8;
+            if (count >= 2)
+                packing.shuffles[index][length++] = static_cast<std::uint8_t>(byte);
+            if (count >= 1)
+                packing.shuffles[index][length++] = static_cast<std::uint8_t>(4 + byte);
+        }
+        packing.lengths[index] = static_cast<std::uint8_t>(length);
+        for (std::size_t rest = length; rest < 16; ++rest)
+            packing.shuffles[index][rest] = 0x80; // a zero byte
+    }
+    return packing;
+}();
+
+struct SixteenSequences {
+    __m128i middles;
+    __m128i lasts;
+    __m128i lengths;
+};
+
+inline __m128i Load16(const std::array<std::uint8_t, 16> &table) noexcept
+{
+    return _mm_load_si128(reinterpret_cast<const __m128i *>(table.data()));
+}
+
+// The sequences of sixteen source bytes. For a table row, a byte outside
+// the row gets an index with the high bit set, which the shuffle turns into
+// zero: (byte - row start) saturating-plus 0x70 stays below 0x80 only for
+// the row's sixteen values.
+inline SixteenSequences SequencesOf(__m128i bytes) noexcept
+{
+    const __m128i rows = _mm_and_si128(_mm_srli_epi16(bytes, 4), _mm_set1_epi8(0x0F));
+    const __m128i inTableRow = _mm_shuffle_epi8(Load16(Rows.tableRows), rows);
+    SixteenSequences sequences{
+        _mm_shuffle_epi8(Load16(Rows.middles), rows),
+        _mm_andnot_si128(inTableRow, _mm_add_epi8(bytes, _mm_shuffle_epi8(Load16(Rows.distances), rows))),
+        _mm_shuffle_epi8(Load16(Rows.lengths), rows)};
+    for (const TableRow &table : TableRows) {
+        const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(table.row << 4)));
+        const __m128i index = _mm_adds_epu8(offset, _mm_set1_epi8(0x70));
+        sequences.middles = _mm_or_si128(sequences.middles, _mm_shuffle_epi8(Load16(table.middles), index));
+        sequences.lasts = _mm_or_si128(sequences.lasts, _mm_shuffle_epi8(Load16(table.lasts), index));
+        sequences.lengths = _mm_or_si128(sequences.lengths, _mm_shuffle_epi8(Load16(table.lengths), index));
+    }
+    return sequences;
+}
+
+// The bytes of a chunk that the space rule drops: a space after a space,
+// the one before the chunk counted by `lastWasSpace`.
+inline __m128i DroppedSpaces(__m128i bytes, unsigned lastWasSpace) noexcept
+{
+    const __m128i spaces = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x20));
+    const __m128i before = _mm_or_si128(_mm_slli_si128(spaces, 1), _mm_cvtsi32_si128(lastWasSpace ? 0xFF : 0));
+    return _mm_and_si128(spaces, before);
+}
+
+inline std::uint8_t *PackGroup(__m128i sideBySide, unsigned index, std::uint8_t *output) noexcept
+{
+    const __m128i shuffle = _mm_load_si128(reinterpret_cast<const __m128i *>(GroupPackings.shuffles[index].data()));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(output), _mm_shuffle_epi8(sideBySide, shuffle));
+    return output + GroupPackings.lengths[index];
+}
+
+// Packs the sequences of sixteen bytes (a length of 0 drops a byte); writes
+// up to 16 bytes past the packed ones.
+inline std::uint8_t *PackSequences(const SixteenSequences &sequences, std::uint8_t *output) noexcept
+{
+    // The four lengths of each group of four as one index 0..255.
+    const __m128i pairs = _mm_maddubs_epi16(sequences.lengths, _mm_set1_epi16(0x0401));
+    const __m128i quads = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00100001));
+    const __m128i narrow = _mm_packs_epi32(quads, quads);
+    const auto indices = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(narrow, narrow)));
+    // Group g's middle and last bytes, then the lead at byte 8.
+    const __m128i lowPairs = _mm_unpacklo_epi32(sequences.middles, sequences.lasts);
+    const __m128i highPairs = _mm_unpackhi_epi32(sequences.middles, sequences.lasts);
+    const __m128i leads = _mm_set1_epi8(static_cast<char>(ThreeByteLead));
+    output = PackGroup(_mm_unpacklo_epi64(lowPairs, leads), indices & 0xFF, output);
+    output = PackGroup(_mm_unpackhi_epi64(lowPairs, leads), (indices >> 8) & 0xFF, output);
+    output = PackGroup(_mm_unpacklo_epi64(highPairs, leads), (indices >> 16) & 0xFF, output);
+    output = PackGroup(_mm_unpackhi_epi64(highPairs, leads), indices >> 24, output);
+    return output;
+}
+
+// Whole 16-byte chunks to UTF-8, with the space rule when Collapse. A chunk
+// of ASCII is stored as it is (packed when it drops a space).
+template <bool Collapse>
+std::size_t Utf8ChunksHere(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
+                           unsigned &lastWasSpaceAcrossCalls) noexcept
+{
+    unsigned lastWasSpace = lastWasSpaceAcrossCalls;
+    std::uint8_t *out = output;
+    for (std::size_t i = 0; i < size; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+        const unsigned highBytes = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+        if constexpr (!Collapse) {
+            if (highBytes == 0) {
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(out), bytes);
+                out += 16;
+                continue;
+            }
+            out = PackSequences(SequencesOf(bytes), out);
+        } else {
+            const __m128i dropped = DroppedSpaces(bytes, lastWasSpace);
+            // A dropped byte is a space after a space, so the last written
+            // byte of the chunk is a space exactly when its last byte is.
+            lastWasSpace = in[i + 15] == 0x20 ? 1 : 0;
+            if (highBytes == 0) {
+                const auto droppedBits = static_cast<unsigned>(_mm_movemask_epi8(dropped));
+                if (droppedBits == 0) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), bytes);
+                    out += 16;
+                } else {
+                    out += PackKept(bytes, ~droppedBits & 0xFFFFu, out);
+                }
+                continue;
+            }
+            SixteenSequences sequences = SequencesOf(bytes);
+            sequences.lengths = _mm_andnot_si128(dropped, sequences.lengths);
+            out = PackSequences(sequences, out);
+        }
+    }
+    if constexpr (!Collapse) {
+        if (size > 0)
+            lastWasSpace = in[size - 1] == 0x20 ? 1 : 0;
+    }
+    lastWasSpaceAcrossCalls = lastWasSpace;
+    return static_cast<std::size_t>(out - output);
+}
+
+#if defined(__AVX2__)
+
+inline __m256i Load32(const std::array<std::uint8_t, 16> &table) noexcept
+{
+    return _mm256_broadcastsi128_si256(Load16(table));
+}
+
+struct ThirtyTwoSequences {
+    __m256i middles;
+    __m256i lasts;
+    __m256i lengths;
+};
+
+// SequencesOf for thirty-two bytes.
+inline ThirtyTwoSequences SequencesOf32(__m256i bytes) noexcept
+{
+    const __m256i rows = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), _mm256_set1_epi8(0x0F));
+    const __m256i inTableRow = _mm256_shuffle_epi8(Load32(Rows.tableRows), rows);
+    ThirtyTwoSequences sequences{
+        _mm256_shuffle_epi8(Load32(Rows.middles), rows),
+        _mm256_andnot_si256(inTableRow, _mm256_add_epi8(bytes, _mm256_shuffle_epi8(Load32(Rows.distances), rows))),
+        _mm256_shuffle_epi8(Load32(Rows.lengths), rows)};
+    for (const TableRow &table : TableRows) {
+        const __m256i offset = _mm256_sub_epi8(bytes, _mm256_set1_epi8(static_cast<char>(table.row << 4)));
+        const __m256i index = _mm256_adds_epu8(offset, _mm256_set1_epi8(0x70));
+        sequences.middles = _mm256_or_si256(sequences.middles, _mm256_shuffle_epi8(Load32(table.middles), index));
+        sequences.lasts = _mm256_or_si256(sequences.lasts, _mm256_shuffle_epi8(Load32(table.lasts), index));
+        sequences.lengths = _mm256_or_si256(sequences.lengths, _mm256_shuffle_epi8(Load32(table.lengths), index));
+    }
+    return sequences;
+}
+
+// Groups g (bytes 0-15) and g + 4 (bytes 16-31) packed in one shuffle.
+inline __m256i PackGroupPair(__m256i sideBySide, unsigned index, unsigned highIndex) noexcept
+{
+    const __m256i shuffle = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(
+            _mm_load_si128(reinterpret_cast<const __m128i *>(GroupPackings.shuffles[index].data()))),
+        _mm_load_si128(reinterpret_cast<const __m128i *>(GroupPackings.shuffles[highIndex].data())), 1);
+    return _mm256_shuffle_epi8(sideBySide, shuffle);
+}
+
+inline void Store16(std::uint8_t *at, __m128i bytes) noexcept
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(at), bytes);
+}
+
+// PackSequences for thirty-two bytes: the shuffles work within each 16-byte
+// lane, so each shuffle packs a group of each half; the high half's place
+// comes from the low half's packed length.
+inline std::uint8_t *PackSequences32(const ThirtyTwoSequences &sequences, std::uint8_t *output) noexcept
+{
+    const __m256i pairs = _mm256_maddubs_epi16(sequences.lengths, _mm256_set1_epi16(0x0401));
+    const __m256i quads = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00100001));
+    const __m256i narrow = _mm256_packs_epi32(quads, quads);
+    const __m256i indexBytes = _mm256_packus_epi16(narrow, narrow);
+    const auto low = static_cast<std::uint32_t>(_mm256_cvtsi256_si32(indexBytes));
+    const auto high = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(indexBytes, 1)));
+    const auto &lengths = GroupPackings.lengths;
+    std::uint8_t *const at1 = output + lengths[low & 0xFF];
+    std::uint8_t *const at2 = at1 + lengths[(low >> 8) & 0xFF];
+    std::uint8_t *const at3 = at2 + lengths[(low >> 16) & 0xFF];
+    std::uint8_t *const at4 = at3 + lengths[low >> 24];
+    std::uint8_t *const at5 = at4 + lengths[high & 0xFF];
+    std::uint8_t *const at6 = at5 + lengths[(high >> 8) & 0xFF];
+    std::uint8_t *const at7 = at6 + lengths[(high >> 16) & 0xFF];
+    const __m256i lowPairs = _mm256_unpacklo_epi32(sequences.middles, sequences.lasts);
+    const __m256i highPairs = _mm256_unpackhi_epi32(sequences.middles, sequences.lasts);
+    const __m256i leads = _mm256_set1_epi8(static_cast<char>(ThreeByteLead));
+    const __m256i group0 = PackGroupPair(_mm256_unpacklo_epi64(lowPairs, leads), low & 0xFF, high & 0xFF);
+    const __m256i group1 = PackGroupPair(_mm256_unpackhi_epi64(lowPairs, leads), (low >> 8) & 0xFF, (high >> 8) & 0xFF);
+    const __m256i group2 = PackGroupPair(_mm256_unpacklo_epi64(highPairs, leads), (low >> 16) & 0xFF, (high >> 16) & 0xFF);
+    const __m256i group3 = PackGroupPair(_mm256_unpackhi_epi64(highPairs, leads), low >> 24, high >> 24);
+    // Stored in order, so that each store's spill past its group is
+    // overwritten by the next group's.
+    Store16(output, _mm256_castsi256_si128(group0));
+    Store16(at1, _mm256_castsi256_si128(group1));
+    Store16(at2, _mm256_castsi256_si128(group2));
+    Store16(at3, _mm256_castsi256_si128(group3));
+    Store16(at4, _mm256_extracti128_si256(group0, 1));
+    Store16(at5, _mm256_extracti128_si256(group1, 1));
+    Store16(at6, _mm256_extracti128_si256(group2, 1));
+    Store16(at7, _mm256_extracti128_si256(group3, 1));
+    return at7 + lengths[high >> 24];
+}
+
+// Utf8ChunksHere thirty-two bytes a turn where the chunk pair is not all
+// ASCII; the rest (and ASCII) go through the sixteen-byte loop.
+template <bool Collapse>
+std::size_t Utf8Chunks32Here(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
+                             unsigned &lastWasSpaceAcrossCalls) noexcept
+{
+    unsigned lastWasSpace = lastWasSpaceAcrossCalls;
+    std::uint8_t *out = output;
+    std::size_t i = 0;
+    for (; i + 32 <= size; i += 32) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + i));
+        if (_mm256_movemask_epi8(bytes) == 0) {
+            out += Utf8ChunksHere<Collapse>(in + i, 32, out, lastWasSpace);
+            continue;
+        }
+        ThirtyTwoSequences sequences = SequencesOf32(bytes);
+        if constexpr (Collapse) {
+            const __m256i before = _mm256_set_m128i(
+                _mm_cvtsi32_si128(in[i + 15] == 0x20 ? 0xFF : 0), _mm_cvtsi32_si128(lastWasSpace ? 0xFF : 0));
+            const __m256i spaces = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(0x20));
+            const __m256i dropped = _mm256_and_si256(spaces, _mm256_or_si256(_mm256_slli_si256(spaces, 1), before));
+            sequences.lengths = _mm256_andnot_si256(dropped, sequences.lengths);
+        }
+        lastWasSpace = in[i + 31] == 0x20 ? 1 : 0;
+        out = PackSequences32(sequences, out);
+    }
+    out += Utf8ChunksHere<Collapse>(in + i, size - i, out, lastWasSpace);
+    lastWasSpaceAcrossCalls = lastWasSpace;
+    return static_cast<std::size_t>(out - output);
+}
+
+#endif
+
+} // namespace
+} // namespace kirilon::x86_chunks
