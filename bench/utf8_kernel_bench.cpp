@@ -5,9 +5,9 @@
 // Usage: kirilon_bench_utf8 [folder] [MiB] [rounds]
 
 #include "bench_folder.h"
-#include "conversion/block_converter.h"
 #include "report_generator.h"
 #include "rounds.h"
+#include "conversion/block_converter.h"
 
 #include <cstdio>
 #include <cstdlib>

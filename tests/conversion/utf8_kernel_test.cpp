@@ -1,9 +1,9 @@
 // The vector UTF-8 output against the byte-at-a-time form, with every
 // instruction level this processor has.
 
+#include "test_files.h"
 #include "conversion/block_converter.h"
 #include "conversion/output_encoding.h"
-#include "test_files.h"
 
 #include <gtest/gtest.h>
 
