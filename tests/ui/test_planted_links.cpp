@@ -3,6 +3,7 @@
 // and the link and whatever it points to stay as they were. Linux only: wine
 // makes no symbolic links.
 #include "main_form.h"
+#include "message_box_texts.h"
 #include "qt_test_main.h"
 #include "test_folder.h"
 #include "controls/button.h"
@@ -10,9 +11,7 @@
 #include "file_controls/file_list_box.h"
 #include "forms/application.h"
 
-#include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -53,8 +52,7 @@ class TestPlantedLinks : public QObject {
 
 private:
     std::unique_ptr<TestFolder> folder_;
-    QStringList boxes_;
-    QTimer boxWatcher_;
+    std::unique_ptr<MessageBoxTexts> boxes_;
 
     void ConvertIn(const std::string &relative, const QString &name)
     {
@@ -75,20 +73,12 @@ private slots:
     void init()
     {
         folder_ = std::make_unique<TestFolder>();
-        boxWatcher_.setInterval(5);
-        connect(&boxWatcher_, &QTimer::timeout, this, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                boxes_ << box->text();
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
-        boxWatcher_.start();
+        boxes_ = std::make_unique<MessageBoxTexts>();
     }
 
     void cleanup()
     {
-        boxWatcher_.stop();
-        boxWatcher_.disconnect();
+        boxes_.reset();
         if (Form1) {
             Application.Terminate();
             Application.Run();
@@ -125,7 +115,7 @@ private slots:
 
         ConvertIn("shared", u"REPORT.PRN"_s);
 
-        QCOMPARE(std::exchange(boxes_, {}), QStringList{u"File access denied."_s});
+        QCOMPARE(boxes_->Take(), QStringList{u"File access denied."_s});
         QCOMPARE(ReadAll(target), targetExists ? Victim : std::string("(missing)"));
         QVERIFY(std::filesystem::is_symlink(folder_->Path("shared/REPORT_c.PRN")));
         QCOMPARE(std::filesystem::read_symlink(folder_->Path("shared/REPORT_c.PRN")).string(), target);
@@ -142,7 +132,7 @@ private slots:
 
         ConvertIn("linked", u"REPORT.PRN"_s);
 
-        QCOMPARE(std::exchange(boxes_, {}), QStringList());
+        QCOMPARE(boxes_->Take(), QStringList());
         QCOMPARE(ReadAll(folder_->Path("real/REPORT_c.PRN")), std::string("\xCF\xF0\xE8\xE2\xE5\xF2"));
     }
 };

@@ -2,6 +2,7 @@
 // UTF-8 are listed, shown through code page 866, matched by the filter, and
 // handed to the run as their own bytes; special files are never listed.
 #include "main_form.h"
+#include "message_box_texts.h"
 #include "qt_test_main.h"
 #include "test_folder.h"
 #include "controls/button.h"
@@ -11,9 +12,7 @@
 #include "file_controls/filter_combo_box.h"
 #include "forms/application.h"
 
-#include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -77,8 +76,7 @@ class TestRawNames : public QObject {
 
 private:
     std::unique_ptr<TestFolder> folder_;
-    QStringList boxes_;
-    QTimer boxWatcher_;
+    std::unique_ptr<MessageBoxTexts> boxes_;
 
     void StartIn(const std::string &relative)
     {
@@ -94,26 +92,19 @@ private slots:
     void init()
     {
         folder_ = std::make_unique<TestFolder>();
-        boxWatcher_.setInterval(5);
-        connect(&boxWatcher_, &QTimer::timeout, this, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                boxes_ << box->text();
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
-        boxWatcher_.start();
+        boxes_ = std::make_unique<MessageBoxTexts>();
     }
 
     void cleanup()
     {
-        boxWatcher_.stop();
-        boxWatcher_.disconnect();
+        const QStringList shown = boxes_->Take();
+        boxes_.reset();
         if (Form1) {
             Application.Terminate();
             Application.Run();
         }
         folder_.reset();
-        QCOMPARE(std::exchange(boxes_, {}), QStringList());
+        QCOMPARE(shown, QStringList());
     }
 
     void aFileIsListedShownAndConvertedByItsBytes_data()
