@@ -42,7 +42,7 @@ TEST_P(Differential, ConvertFileMatchesTheByteByByteForm)
 {
     test::TemporaryFolder folder;
     const std::string source = folder / "input.prn";
-    const Bytes &content = GetParam().input.bytes;
+    const Bytes content = GetParam().input.make();
     test::WriteFile(source, content);
     test::RecordingReceiver receiver;
 
@@ -73,7 +73,7 @@ Bytes ConvertInPieces(const Bytes &content, bool collapseSpaces, BlockConverter:
 
 TEST_P(Differential, BlockConverterMatchesInPiecesWithEachInstructionSet)
 {
-    const Bytes &content = GetParam().input.bytes;
+    const Bytes content = GetParam().input.make();
     const Bytes expected = test::ConvertByteByByte(content, GetParam().collapseSpaces);
     using enum BlockConverter::Instructions;
     for (const auto instructions : {Best, UpToSsse3, Baseline}) {
@@ -84,7 +84,7 @@ TEST_P(Differential, BlockConverterMatchesInPiecesWithEachInstructionSet)
 
 TEST_P(Differential, TheFailureBookkeepingAgreesWithTheByteByByteForm)
 {
-    const Bytes &content = GetParam().input.bytes;
+    const Bytes content = GetParam().input.make();
     const Bytes piece(content.begin(), content.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(content.size(), 600)));
     const bool collapse = GetParam().collapseSpaces;
     const BlockConverter converter(collapse);

@@ -213,12 +213,11 @@ long AddressSpaceKiB()
 
 // Allocates what the heap can give in pieces of 64 KiB, then gives back the
 // last four, which are all that stay free: room for the small allocations of
-// a run, never for a block buffer. Only for a child that ends soon after.
-void TakeFreeMemoryButSmallPieces()
+// a run, never for a block buffer. Only for a child that ends soon after. The
+// list of pieces is made before the limit, which leaves no room for it.
+void TakeFreeMemoryButSmallPieces(std::vector<void *> &pieces)
 {
     constexpr std::size_t Piece = 64 * 1024;
-    std::vector<void *> pieces;
-    pieces.reserve(1 << 16);
     while (pieces.size() < pieces.capacity()) {
         void *piece = std::malloc(Piece);
         if (piece == nullptr)
@@ -247,11 +246,13 @@ TEST(AllocationFailure, LeavesTheOlderOutputByteForByte)
         [&] {
             // Room for small allocations, none for a block buffer: the memory the
             // heap holds free already is taken too, all but a few small pieces.
+            std::vector<void *> pieces;
+            pieces.reserve(1 << 16);
             const rlim_t limit = static_cast<rlim_t>(AddressSpaceKiB() + 64) * 1024;
             const rlimit tight {limit, limit};
             if (::setrlimit(RLIMIT_AS, &tight) != 0)
                 return OtherFailure;
-            TakeFreeMemoryButSmallPieces();
+            TakeFreeMemoryButSmallPieces(pieces);
             test::RecordingReceiver receiver;
             try {
                 ConvertFile(source, true, receiver);

@@ -53,28 +53,31 @@ Bytes GrowingRuns(std::size_t size)
 
 std::vector<NamedInput> DifferentialInputs()
 {
-    Bytes everyValue;
-    for (int round = 0; round < 3; ++round)
-        for (int value = 0; value < 256; ++value)
-            everyValue.push_back(static_cast<std::uint8_t>(round == 1 ? 255 - value : value));
+    const auto everyValue = [] {
+        Bytes bytes;
+        for (int round = 0; round < 3; ++round)
+            for (int value = 0; value < 256; ++value)
+                bytes.push_back(static_cast<std::uint8_t>(round == 1 ? 255 - value : value));
+        return bytes;
+    };
     const Bytes spacey = {' ', ' ', ' ', 'a', 0x80, 0xF0, 0xF1, '\t', '\r', '\n', 0xFF, 0xB3};
 
     return {
-        {"Empty", {}},
-        {"OneSpace", {' '}},
-        {"OneLetter", {0xE0}},
-        {"TwoSpaces", {' ', ' '}},
+        {"Empty", [] { return Bytes{}; }},
+        {"OneSpace", [] { return Bytes{' '}; }},
+        {"OneLetter", [] { return Bytes{0xE0}; }},
+        {"TwoSpaces", [] { return Bytes{' ', ' '}; }},
         {"EveryByteValue", everyValue},
-        {"RunAcrossAChunkEdge", Join({Letters(14), Spaces(5), Letters(30)})},
-        {"SpaceOnEachSideOfAChunkEdge", Join({Letters(15), Spaces(2), Letters(15), Spaces(1)})},
-        {"RunAcrossABlockEdge", Join({Letters(Block - 3), Spaces(7), Letters(100)})},
-        {"BlockEndsOnASpaceAndTheNextStartsWithOne", Join({Letters(Block - 1), Spaces(2), Letters(5)})},
-        {"BlockEndsOnALetterAndTheNextStartsWithASpace", Join({Letters(Block), Spaces(1), Letters(1)})},
-        {"SpacesOverTwoBlocks", Spaces(2 * Block + 33)},
-        {"GrowingRunsOfSpaces", GrowingRuns(Block + 50)},
-        {"ExactlyOneBlock", Random(Block, 7, spacey)},
-        {"RandomBytes", Random(3 * Block + 7, 11, {})},
-        {"RandomSpaceyText", Random(2 * Block + 999, 13, spacey)},
+        {"RunAcrossAChunkEdge", [] { return Join({Letters(14), Spaces(5), Letters(30)}); }},
+        {"SpaceOnEachSideOfAChunkEdge", [] { return Join({Letters(15), Spaces(2), Letters(15), Spaces(1)}); }},
+        {"RunAcrossABlockEdge", [] { return Join({Letters(Block - 3), Spaces(7), Letters(100)}); }},
+        {"BlockEndsOnASpaceAndTheNextStartsWithOne", [] { return Join({Letters(Block - 1), Spaces(2), Letters(5)}); }},
+        {"BlockEndsOnALetterAndTheNextStartsWithASpace", [] { return Join({Letters(Block), Spaces(1), Letters(1)}); }},
+        {"SpacesOverTwoBlocks", [] { return Spaces(2 * Block + 33); }},
+        {"GrowingRunsOfSpaces", [] { return GrowingRuns(Block + 50); }},
+        {"ExactlyOneBlock", [spacey] { return Random(Block, 7, spacey); }},
+        {"RandomBytes", [] { return Random(3 * Block + 7, 11, {}); }},
+        {"RandomSpaceyText", [spacey] { return Random(2 * Block + 999, 13, spacey); }},
     };
 }
 

@@ -2,14 +2,18 @@
 
 #include "test_files.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace kirilon::test {
 
+// The bytes are made when a test asks for them: the inputs run to several
+// blocks each, and every test process would otherwise build them all before
+// its first test, for each test it runs.
 struct NamedInput {
     std::string name;
-    Bytes bytes;
+    std::function<Bytes()> make;
 };
 
 // Inputs that stress the block form of the run: empty and one-byte files,
