@@ -25,7 +25,10 @@ struct KernelCase {
 std::string KernelCaseName(const testing::TestParamInfo<KernelCase> &info)
 {
     const Instructions level = info.param.instructions;
-    return std::string(level == Instructions::Best ? "Best" : level == Instructions::UpToSsse3 ? "UpToSsse3" : "Baseline") +
+    return std::string(level == Instructions::Best        ? "Best"
+                       : level == Instructions::UpToAvx2  ? "UpToAvx2"
+                       : level == Instructions::UpToSsse3 ? "UpToSsse3"
+                                                          : "Baseline") +
            (info.param.collapseSpaces ? "Collapsed" : "AsIs");
 }
 
@@ -152,6 +155,8 @@ TEST_P(Utf8Kernel, RandomMixInPieces)
 
 INSTANTIATE_TEST_SUITE_P(Levels, Utf8Kernel,
                          testing::Values(KernelCase{Instructions::Best, false}, KernelCase{Instructions::Best, true},
+                                         KernelCase{Instructions::UpToAvx2, false},
+                                         KernelCase{Instructions::UpToAvx2, true},
                                          KernelCase{Instructions::UpToSsse3, false},
                                          KernelCase{Instructions::UpToSsse3, true},
                                          KernelCase{Instructions::Baseline, false},
