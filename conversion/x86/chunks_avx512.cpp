@@ -7,6 +7,7 @@
 #include <immintrin.h>
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -18,7 +19,8 @@ namespace {
 // always, the middle for two and three bytes, the lead, 0xE2 for every
 // sequence of three, only for three. The middle and last bytes of the upper
 // half come from 128-entry tables, one two-register permute each; ASCII is
-// its own last byte. Sixteen source bytes fill 48 of a register's 64 places.
+// its own last byte. Twenty-one source bytes fill 63 of a register's 64
+// places, so a chunk is 63 bytes, three groups of 21.
 
 inline constexpr std::uint8_t ThreeByteLead = 0xE2;
 
@@ -66,18 +68,24 @@ constexpr UpperHalf Upper = [] {
     return upper;
 }();
 
-// For each group of sixteen source bytes, the permute that puts byte j's
-// middle at place 3j + 1 and its last at 3j + 2 (indices 64 and up take
-// the second register, the lasts); place 3j gets the lead afterwards.
+constexpr int GroupBytes = 21;
+constexpr int ChunkGroups = 3;
+constexpr std::size_t ChunkBytes = GroupBytes * ChunkGroups; // 63: a load of 64 ignores its last byte
+constexpr std::uint64_t GroupMask = (std::uint64_t{1} << GroupBytes) - 1;
+constexpr std::uint64_t ChunkMask = (std::uint64_t{1} << ChunkBytes) - 1;
+
+// For each group, the permute that puts its byte j's middle at place
+// 3j + 1 and its last at 3j + 2 (indices 64 and up take the second
+// register, the lasts); place 3j gets the lead afterwards.
 struct Spreads {
-    alignas(64) std::array<std::array<std::uint8_t, 64>, 4> groups;
+    alignas(64) std::array<std::array<std::uint8_t, 64>, ChunkGroups> groups;
 };
 
 constexpr Spreads Spread = [] {
     Spreads spreads{};
-    for (std::size_t group = 0; group < 4; ++group) {
-        for (std::size_t j = 0; j < 16; ++j) {
-            const auto byte = static_cast<std::uint8_t>(16 * group + j);
+    for (std::size_t group = 0; group < ChunkGroups; ++group) {
+        for (std::size_t j = 0; j < GroupBytes; ++j) {
+            const auto byte = static_cast<std::uint8_t>(GroupBytes * group + j);
             spreads.groups[group][3 * j] = byte;
             spreads.groups[group][3 * j + 1] = byte;
             spreads.groups[group][3 * j + 2] = static_cast<std::uint8_t>(64 + byte);
@@ -86,48 +94,44 @@ constexpr Spreads Spread = [] {
     return spreads;
 }();
 
-// The places of each kind among 48, as bit masks for pdep.
-constexpr std::uint64_t LeadPlaces = 0x249249249249u;
+// The places of each kind among 63, as bit masks for pdep.
+constexpr std::uint64_t LeadPlaces = 0x1249249249249249u;
 constexpr std::uint64_t MiddlePlaces = LeadPlaces << 1;
 constexpr std::uint64_t LastPlaces = LeadPlaces << 2;
+static_assert(std::popcount(LeadPlaces) == GroupBytes && (LastPlaces >> 62) == 1);
 
 inline __m512i Load64(const std::uint8_t *bytes) noexcept { return _mm512_loadu_si512(bytes); }
 
-// Sixteen bytes of a 64-byte chunk, group `group`: the places their
-// sequences use packed at `out`, which gets 64 bytes written; returns how
-// many of them count.
-inline std::size_t PackGroup(__m512i middles, __m512i lasts, int group, std::uint64_t threes, std::uint64_t highs,
-                             std::uint64_t kept, std::uint8_t *out) noexcept
+// Stores `count` bytes of `bytes` at `out`; a whole chunk stores all 64,
+// the spill overwritten by what comes next or within the output's slack,
+// the last chunk of a call just the bytes that count.
+template <bool Last>
+inline std::uint8_t *Store(__m512i bytes, std::size_t count, std::uint8_t *out) noexcept
 {
-    const int shift = 16 * group;
-    const __m512i spread = _mm512_permutex2var_epi8(middles, Load64(Spread.groups[group].data()), lasts);
-    const __m512i places = _mm512_mask_mov_epi8(spread, LeadPlaces, _mm512_set1_epi8(static_cast<char>(ThreeByteLead)));
-    const std::uint64_t used = _pdep_u64((threes >> shift) & 0xFFFF, LeadPlaces) |
-                               _pdep_u64((highs >> shift) & 0xFFFF, MiddlePlaces) |
-                               _pdep_u64((kept >> shift) & 0xFFFF, LastPlaces);
-    _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(used, places));
-    return static_cast<std::size_t>(_mm_popcnt_u64(used));
+    if constexpr (Last)
+        _mm512_mask_storeu_epi8(out, _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(count)), bytes);
+    else
+        _mm512_storeu_si512(out, bytes);
+    return out + count;
 }
 
-// One chunk of `groups` groups of sixteen (the bytes past them loaded as
-// zero); `lastWasSpace` is 0 or 1 before and after.
-template <bool Collapse>
-inline std::uint8_t *Chunk(__m512i bytes, int groups, std::uint64_t &lastWasSpace, std::uint8_t *out) noexcept
+// One chunk: the `valid` bytes of `bytes` (those below ChunkBytes, or
+// fewer in the last chunk of a call, whose bytes past them are zero);
+// `lastWasSpace` is 0 or 1 before and after.
+template <bool Collapse, bool Last>
+inline std::uint8_t *Chunk(__m512i bytes, std::uint64_t valid, std::uint64_t &lastWasSpace, std::uint8_t *out) noexcept
 {
-    std::uint64_t kept = ~std::uint64_t{0};
+    std::uint64_t kept = valid;
     if constexpr (Collapse) {
-        const std::uint64_t spaces = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(' '));
-        kept = ~(spaces & (spaces << 1 | lastWasSpace));
-        lastWasSpace = spaces >> (16 * groups - 1) & 1;
+        const std::uint64_t spaces = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(' ')) & valid;
+        kept &= ~(spaces & (spaces << 1 | lastWasSpace));
+        lastWasSpace = spaces >> (63 - std::countl_zero(valid)) & 1;
     }
-    const std::uint64_t highs = _mm512_movepi8_mask(bytes);
-    if (highs == 0 && groups == 4) {
-        if (!Collapse || kept == ~std::uint64_t{0}) {
-            _mm512_storeu_si512(out, bytes);
-            return out + 64;
-        }
-        _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(kept, bytes));
-        return out + _mm_popcnt_u64(kept);
+    const std::uint64_t highs = _mm512_movepi8_mask(bytes) & valid;
+    if (highs == 0) {
+        if (!Collapse || kept == valid)
+            return Store<Last>(bytes, static_cast<std::size_t>(std::popcount(valid)), out);
+        return Store<Last>(_mm512_maskz_compress_epi8(kept, bytes), static_cast<std::size_t>(std::popcount(kept)), out);
     }
     const __m512i middles =
         _mm512_permutex2var_epi8(Load64(Upper.middles.data()), bytes, Load64(Upper.middles.data() + 64));
@@ -135,27 +139,37 @@ inline std::uint8_t *Chunk(__m512i bytes, int groups, std::uint64_t &lastWasSpac
         _mm512_permutex2var_epi8(Load64(Upper.lasts.data()), bytes, Load64(Upper.lasts.data() + 64));
     const __m512i lasts = _mm512_mask_mov_epi8(bytes, highs, upperLasts);
     const std::uint64_t threes = _mm512_mask_cmplt_epu8_mask(highs, middles, _mm512_set1_epi8(static_cast<char>(0xC0)));
-    for (int group = 0; group < groups; ++group)
-        out += PackGroup(middles, lasts, group, threes, highs, kept, out);
+    const __m512i leads = _mm512_set1_epi8(static_cast<char>(ThreeByteLead));
+    for (int group = 0; group < ChunkGroups; ++group) {
+        const int shift = GroupBytes * group;
+        if (Last && (valid >> shift) == 0)
+            break;
+        const __m512i spread = _mm512_permutex2var_epi8(middles, Load64(Spread.groups[group].data()), lasts);
+        const __m512i places = _mm512_mask_mov_epi8(spread, LeadPlaces, leads);
+        const std::uint64_t used = _pdep_u64((threes >> shift) & GroupMask, LeadPlaces) |
+                                   _pdep_u64((highs >> shift) & GroupMask, MiddlePlaces) |
+                                   _pdep_u64((kept >> shift) & GroupMask, LastPlaces);
+        out = Store<Last>(_mm512_maskz_compress_epi8(used, places), static_cast<std::size_t>(std::popcount(used)), out);
+    }
     return out;
 }
 
-// Whole 64-byte chunks, then the 16, 32 or 48 bytes left through a masked
-// load (which reads nothing past them). Each group's store reaches at most
-// 16 bytes past three output bytes for each source byte up to its end.
+// Chunks of 63 bytes while 64 can be loaded, then the rest through a masked
+// load (which reads nothing past it) and masked stores. Each whole chunk's
+// stores reach at most 16 bytes past three output bytes for each source
+// byte up to its end.
 template <bool Collapse>
-std::size_t Utf8Chunks64Here(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
+std::size_t Utf8Chunks63Here(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
                              unsigned &lastWasSpaceAcrossCalls) noexcept
 {
     std::uint64_t lastWasSpace = lastWasSpaceAcrossCalls;
     std::uint8_t *out = output;
     std::size_t i = 0;
-    for (; i + 64 <= size; i += 64)
-        out = Chunk<Collapse>(_mm512_loadu_si512(in + i), 4, lastWasSpace, out);
+    for (; i + 64 <= size; i += ChunkBytes)
+        out = Chunk<Collapse, false>(_mm512_loadu_si512(in + i), ChunkMask, lastWasSpace, out);
     if (i < size) {
-        const std::size_t rest = size - i;
-        const __m512i bytes = _mm512_maskz_loadu_epi8(_bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(rest)), in + i);
-        out = Chunk<Collapse>(bytes, static_cast<int>(rest / 16), lastWasSpace, out);
+        const std::uint64_t valid = _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(size - i));
+        out = Chunk<Collapse, true>(_mm512_maskz_loadu_epi8(valid, in + i), valid, lastWasSpace, out);
     }
     if constexpr (!Collapse) {
         if (size > 0)
@@ -170,13 +184,13 @@ std::size_t Utf8Chunks64Here(const std::uint8_t *in, std::size_t size, std::uint
 std::size_t Utf8ChunksAvx512(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
                              unsigned &lastWasSpace) noexcept
 {
-    return Utf8Chunks64Here<false>(in, size, output, lastWasSpace);
+    return Utf8Chunks63Here<false>(in, size, output, lastWasSpace);
 }
 
 std::size_t Utf8CollapseChunksAvx512(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
                                      unsigned &lastWasSpace) noexcept
 {
-    return Utf8Chunks64Here<true>(in, size, output, lastWasSpace);
+    return Utf8Chunks63Here<true>(in, size, output, lastWasSpace);
 }
 
 } // namespace kirilon::x86_chunks

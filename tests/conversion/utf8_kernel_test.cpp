@@ -90,8 +90,8 @@ TEST_P(Utf8Kernel, EveryValueAtEveryPlace)
 {
     for (const std::uint8_t filler : {std::uint8_t{'a'}, std::uint8_t{' '}, std::uint8_t{0xC4}, std::uint8_t{0xE0}}) {
         for (unsigned value = 0; value < 256; ++value) {
-            for (std::size_t place = 0; place < 32; ++place) {
-                Bytes source(48, filler);
+            for (std::size_t place = 0; place < 130; ++place) {
+                Bytes source(160, filler);
                 source[place] = static_cast<std::uint8_t>(value);
                 ASSERT_EQ(ConvertBlock(source), Expected(source))
                     << "value " << value << " at " << place << " among " << unsigned{filler};
@@ -154,8 +154,8 @@ TEST_P(Utf8Kernel, RandomMixInPieces)
 }
 
 // Chunks as reports have them, 256 bytes each, so that every kind meets
-// the edges of 16-, 32- and 64-byte chunks: the widest kernel takes 64 bytes
-// a turn, four groups of sixteen.
+// the edges of the kernels' chunks: 16 and 32 bytes, and 63 for the widest,
+// three groups of 21.
 struct ChunkMix {
     const char *name;
     Bytes (*make)();
@@ -248,7 +248,7 @@ TEST_P(Utf8Kernel, ReportChunksFromEveryStart)
         const Bytes bytes = mix.make();
         ASSERT_EQ(bytes.size(), 256u) << mix.name;
         for (std::size_t start = 0; start <= 64; ++start) {
-            for (const std::size_t length : {16u, 63u, 64u, 65u, 112u, 128u, 176u, 191u, 192u}) {
+            for (const std::size_t length : {16u, 21u, 42u, 63u, 64u, 65u, 112u, 126u, 127u, 128u, 176u, 189u, 190u, 191u, 192u}) {
                 const std::span<const std::uint8_t> source(bytes.data() + start, length);
                 for (const bool afterSpace : {false, true}) {
                     ASSERT_EQ(ConvertBlock(source, afterSpace), ScalarUtf8(source, GetParam().collapseSpaces, afterSpace))
