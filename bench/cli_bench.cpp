@@ -13,7 +13,7 @@
 //    told otherwise): the command with -j 1 and its default jobs beside cp -r,
 //    and the peak memory of the command there and on a hundredth of the files
 //    in the same folders, which must not grow with their number.
-// The single file takes 11 rounds: a run is short, and the machine is shared.
+// The single file and its UTF-8 output take 11 rounds: a run is short, and the machine is shared.
 // KIRILON_BENCH_OTHER_CONVERT names another build of the command (the one
 // before a change), timed beside this one on each part, so that a change's
 // cost is a ratio measured in one run.
@@ -366,7 +366,7 @@ void CompareUtf8(const std::string &program, const std::string &folder, double m
     }
     // Both inputs are read into the page cache before each run, so that
     // every contestant reads from memory and only the writing differs.
-    RunInterleaved(contestants, 7, [&] {
+    RunInterleaved(contestants, 11, [&] {
         fs::remove(output);
         fs::remove(copy);
         ::sync();
@@ -375,7 +375,7 @@ void CompareUtf8(const std::string &program, const std::string &folder, double m
     const double outputBytes = static_cast<double>(fs::file_size(sized));
     for (const std::string &path : {source, output, sized, copy})
         fs::remove(path);
-    std::printf("UTF-8 output of one %.0f MiB report (%.0f MB of UTF-8 with -k), 7 interleaved rounds:\n",
+    std::printf("UTF-8 output of one %.0f MiB report (%.0f MB of UTF-8 with -k), 11 interleaved rounds:\n",
                 mebibytes, outputBytes / 1e6);
     PrintTable(contestants, static_cast<double>(bytes), "dd");
 }

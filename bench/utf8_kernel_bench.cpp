@@ -61,10 +61,12 @@ int main(int argc, char **argv)
         {"memcpy of the -k output's size", [&] { std::memcpy(copy.data(), output.data(), outputSize); }, {}},
         {"-k, word loop (baseline)", [&] { sink += ConvertAll(source, output, false, Baseline); }, {}},
         {"-k, SSSE3", [&] { sink += ConvertAll(source, output, false, UpToSsse3); }, {}},
-        {"-k, best (AVX2)", [&] { sink += ConvertAll(source, output, false, Best); }, {}},
+        {"-k, AVX2", [&] { sink += ConvertAll(source, output, false, UpToAvx2); }, {}},
+        {"-k, best (AVX-512 VBMI2 where there)", [&] { sink += ConvertAll(source, output, false, Best); }, {}},
         {"space rule, word loop (baseline)", [&] { sink += ConvertAll(source, output, true, Baseline); }, {}},
         {"space rule, SSSE3", [&] { sink += ConvertAll(source, output, true, UpToSsse3); }, {}},
-        {"space rule, best (AVX2)", [&] { sink += ConvertAll(source, output, true, Best); }, {}},
+        {"space rule, AVX2", [&] { sink += ConvertAll(source, output, true, UpToAvx2); }, {}},
+        {"space rule, best (AVX-512 VBMI2 where there)", [&] { sink += ConvertAll(source, output, true, Best); }, {}},
     };
     RunInterleaved(contestants, rounds, [] {});
     std::printf("UTF-8 output of a %.0f MiB report in memory (%zu bytes with -k), %d interleaved rounds:\n",

@@ -4,7 +4,7 @@
 # Libraries built for Windows (GoogleTest, Qt) are found through
 # CMAKE_PREFIX_PATH or CMAKE_FIND_ROOT_PATH, given on the command line.
 set(CMAKE_SYSTEM_NAME Windows)
-# x86_64 keeps the SSE2/SSSE3/AVX2 conversion kernels in the build.
+# x86_64 keeps the SSE2/SSSE3/AVX2/AVX-512 conversion kernels in the build.
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 set(KIRILON_MINGW_TRIPLET x86_64-w64-mingw32)

@@ -138,18 +138,21 @@ std::size_t BlockConverter::ConvertToUtf8(std::span<const std::uint8_t> source, 
     // Whole chunks with a byte shuffle where the processor has one; the word
     // loop below takes the rest, and everything on a processor without.
     using namespace x86_chunks;
-    const bool avx2 = instructions_ == Instructions::Best && HasAvx2();
+    const bool avx512 = instructions_ == Instructions::Best && HasAvx512Vbmi2();
+    const bool avx2 = AllowsAvx2() && HasAvx2();
     const bool shuffle = instructions_ != Instructions::Baseline && HasShuffle();
-    if (shuffle || avx2) {
+    if (shuffle || avx2 || avx512) {
         const std::size_t wholeChunks = source.size() / 16 * 16;
         unsigned lastWasSpace = lastWasSpace_ ? 1 : 0;
         std::size_t length = 0;
         if (collapseSpaces_)
-            length = avx2 ? Utf8CollapseChunksAvx2(source.data(), wholeChunks, output, lastWasSpace)
-                          : Utf8CollapseChunksShuffled(source.data(), wholeChunks, output, lastWasSpace);
+            length = avx512 ? Utf8CollapseChunksAvx512(source.data(), wholeChunks, output, lastWasSpace)
+                : avx2      ? Utf8CollapseChunksAvx2(source.data(), wholeChunks, output, lastWasSpace)
+                            : Utf8CollapseChunksShuffled(source.data(), wholeChunks, output, lastWasSpace);
         else
-            length = avx2 ? Utf8ChunksAvx2(source.data(), wholeChunks, output, lastWasSpace)
-                          : Utf8ChunksShuffled(source.data(), wholeChunks, output, lastWasSpace);
+            length = avx512 ? Utf8ChunksAvx512(source.data(), wholeChunks, output, lastWasSpace)
+                : avx2      ? Utf8ChunksAvx2(source.data(), wholeChunks, output, lastWasSpace)
+                            : Utf8ChunksShuffled(source.data(), wholeChunks, output, lastWasSpace);
         lastWasSpace_ = lastWasSpace != 0;
         source = source.subspan(wholeChunks);
         output += length;
@@ -175,7 +178,7 @@ std::size_t BlockConverter::Convert(std::span<const std::uint8_t> source, std::u
     const std::uint8_t *in = source.data();
     const std::size_t wholeChunks = source.size() / 16 * 16;
     std::size_t length = 0;
-    const bool avx2 = instructions_ == Instructions::Best && HasAvx2();
+    const bool avx2 = AllowsAvx2() && HasAvx2();
     const bool shuffle = instructions_ != Instructions::Baseline && HasShuffle();
     if (!collapseSpaces_) {
         length = avx2 ? ConvertChunksAvx2(in, wholeChunks, output) : ConvertChunks(in, wholeChunks, output);

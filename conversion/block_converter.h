@@ -22,7 +22,7 @@ public:
     // Best uses the widest vector instructions this processor has; the others
     // cap them, so that tests can check each path (a cap above what the
     // processor has falls back to the next one it does have).
-    enum class Instructions { Best, UpToSsse3, Baseline };
+    enum class Instructions { Best, UpToAvx2, UpToSsse3, Baseline };
 
     explicit BlockConverter(bool collapseSpaces, Instructions instructions = Instructions::Best) noexcept
         : collapseSpaces_(collapseSpaces), instructions_(instructions)
@@ -67,6 +67,10 @@ public:
 private:
     std::size_t ConvertToUtf8(std::span<const std::uint8_t> source, std::uint8_t *output) noexcept;
     std::size_t ConvertToUtf8ByWords(std::span<const std::uint8_t> source, std::uint8_t *output) noexcept;
+    bool AllowsAvx2() const noexcept
+    {
+        return instructions_ == Instructions::Best || instructions_ == Instructions::UpToAvx2;
+    }
     std::size_t WidthOf(std::uint8_t byte) const noexcept
     {
         return encoding_ == OutputEncoding::Utf8 ? Utf8Sequences[byte].length : 1;

@@ -33,4 +33,15 @@ bool HasAvx2() noexcept
     return has;
 }
 
+bool HasAvx512Vbmi2() noexcept
+{
+    // The checks include the operating system's saving of the vector
+    // registers: a processor with AVX-512 under a system that keeps only
+    // the AVX registers reports none.
+    static const bool has = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi") &&
+                            __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("bmi2") &&
+                            __builtin_cpu_supports("popcnt");
+    return has;
+}
+
 } // namespace kirilon::x86_chunks

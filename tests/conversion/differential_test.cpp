@@ -76,8 +76,11 @@ TEST_P(Differential, BlockConverterMatchesInPiecesWithEachInstructionSet)
     const Bytes content = GetParam().input.make();
     const Bytes expected = test::ConvertByteByByte(content, GetParam().collapseSpaces);
     using enum BlockConverter::Instructions;
-    for (const auto instructions : {Best, UpToSsse3, Baseline}) {
-        SCOPED_TRACE(instructions == Best ? "best" : instructions == UpToSsse3 ? "up to SSSE3" : "baseline");
+    for (const auto instructions : {Best, UpToAvx2, UpToSsse3, Baseline}) {
+        SCOPED_TRACE(instructions == Best        ? "best"
+                     : instructions == UpToAvx2  ? "up to AVX2"
+                     : instructions == UpToSsse3 ? "up to SSSE3"
+                                                 : "baseline");
         EXPECT_EQ(ConvertInPieces(content, GetParam().collapseSpaces, instructions, 1), expected);
     }
 }

@@ -65,6 +65,8 @@ void CheckUtf8(const Bytes &content, bool collapseSpaces, unsigned seed)
     using enum BlockConverter::Instructions;
     Check(ConvertInPieces(BlockConverter(collapseSpaces, OutputEncoding::Utf8, Best), content, seed) == expected,
           "UTF-8, best");
+    Check(ConvertInPieces(BlockConverter(collapseSpaces, OutputEncoding::Utf8, UpToAvx2), content, seed) == expected,
+          "UTF-8, up to AVX2");
     Check(ConvertInPieces(BlockConverter(collapseSpaces, OutputEncoding::Utf8, UpToSsse3), content, seed) == expected,
           "UTF-8, up to SSSE3");
     Check(ConvertInPieces(BlockConverter(collapseSpaces, OutputEncoding::Utf8, Baseline), content, seed) == expected,
@@ -83,6 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const Bytes expected = kirilon::test::ConvertByteByByte(content, collapseSpaces);
 
     Check(ConvertInPieces(content, collapseSpaces, BlockConverter::Instructions::Best, seed) == expected, "best");
+    Check(ConvertInPieces(content, collapseSpaces, BlockConverter::Instructions::UpToAvx2, seed) == expected,
+          "up to AVX2");
     Check(ConvertInPieces(content, collapseSpaces, BlockConverter::Instructions::UpToSsse3, seed) == expected,
           "up to SSSE3");
     Check(ConvertInPieces(content, collapseSpaces, BlockConverter::Instructions::Baseline, seed) == expected,

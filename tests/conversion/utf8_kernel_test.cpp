@@ -25,7 +25,10 @@ struct KernelCase {
 std::string KernelCaseName(const testing::TestParamInfo<KernelCase> &info)
 {
     const Instructions level = info.param.instructions;
-    return std::string(level == Instructions::Best ? "Best" : level == Instructions::UpToSsse3 ? "UpToSsse3" : "Baseline") +
+    return std::string(level == Instructions::Best        ? "Best"
+                       : level == Instructions::UpToAvx2  ? "UpToAvx2"
+                       : level == Instructions::UpToSsse3 ? "UpToSsse3"
+                                                          : "Baseline") +
            (info.param.collapseSpaces ? "Collapsed" : "AsIs");
 }
 
@@ -87,8 +90,8 @@ TEST_P(Utf8Kernel, EveryValueAtEveryPlace)
 {
     for (const std::uint8_t filler : {std::uint8_t{'a'}, std::uint8_t{' '}, std::uint8_t{0xC4}, std::uint8_t{0xE0}}) {
         for (unsigned value = 0; value < 256; ++value) {
-            for (std::size_t place = 0; place < 32; ++place) {
-                Bytes source(48, filler);
+            for (std::size_t place = 0; place < 130; ++place) {
+                Bytes source(160, filler);
                 source[place] = static_cast<std::uint8_t>(value);
                 ASSERT_EQ(ConvertBlock(source), Expected(source))
                     << "value " << value << " at " << place << " among " << unsigned{filler};
@@ -150,8 +153,137 @@ TEST_P(Utf8Kernel, RandomMixInPieces)
         EXPECT_EQ(ConvertInPieces(source, seed), Expected(source)) << "seed " << seed;
 }
 
+// Chunks as reports have them, 256 bytes each, so that every kind meets
+// the edges of the kernels' chunks: 16 and 32 bytes, and 63 for the widest,
+// three groups of 21.
+struct ChunkMix {
+    const char *name;
+    Bytes (*make)();
+};
+
+Bytes Repeated(std::initializer_list<std::uint8_t> pattern)
+{
+    Bytes bytes;
+    while (bytes.size() < 256)
+        bytes.insert(bytes.end(), pattern);
+    bytes.resize(256);
+    return bytes;
+}
+
+// Every letter in turn: 0x80-0xAF, 0xE0-0xEF, Ё and ё.
+Bytes AllLetters()
+{
+    Bytes bytes;
+    for (std::size_t i = 0; bytes.size() < 256; ++i) {
+        const std::size_t letter = i % 66;
+        bytes.push_back(static_cast<std::uint8_t>(letter < 48 ? 0x80 + letter : letter < 64 ? 0xE0 + letter - 48 : 0xF0 + letter - 64));
+    }
+    return bytes;
+}
+
+// Bytes of `fill`, with `run` spaces from each of `starts` on.
+Bytes WithSpaces(std::uint8_t fill, std::initializer_list<std::size_t> starts, std::size_t run)
+{
+    Bytes bytes(256, fill);
+    for (const std::size_t start : starts)
+        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(start), run, std::uint8_t{' '});
+    return bytes;
+}
+
+const ChunkMix ChunkMixes[] = {
+    {"Ascii", [] { return Repeated({'R', 'e', 'p', 'o', 'r', 't', ' ', '1', '9', '9', '9', '\r', '\n'}); }},
+    {"Letters", AllLetters},
+    {"AsciiThenLetters", [] {
+         Bytes bytes = Repeated({'a'});
+         const Bytes letters = AllLetters();
+         std::copy(letters.begin() + 64, letters.end(), bytes.begin() + 64);
+         return bytes;
+     }},
+    {"LettersAndAscii", [] { return Repeated({0x8F, 0xE0, 0xA8, 0xAC, 0xA5, 0xE0, ',', 0xF1, 0xF0, '.', '7'}); }},
+    {"RuleAcrossChunks", [] {
+         Bytes bytes = Repeated({0xC4});
+         for (const std::size_t at : {15, 63, 64, 127, 200})
+             bytes[at] = 0xC5;
+         return bytes;
+     }},
+    {"TableRows", [] { return Repeated({0xB3, ' ', ' ', 0x8C, 0xAE, 0xE1, 0xAA, 0xA2, 0xA0, ' ', ' ', ' ', '1', '2', ' ', 0xBA}); }},
+    {"DoubleFrame", [] { return Repeated({0xC9, 0xCD, 0xCD, 0xBB, '\r', '\n', 0xBA, ' ', 0xBA, 0xC8, 0xCD, 0xBC}); }},
+    {"UpperRowAndNoBreakSpaces", [] { return Repeated({0xF0, 0xF5, 0xF8, 0xF9, 0xFA, 0xFB, 0xFC, 0xFD, 0xFE, 0xFF, 0xFF, ' ', 0xFF}); }},
+    {"ShadesAndBlocks", [] { return Repeated({0xB0, 0xB1, 0xB2, 0xDB, 0xDC, 0xDD, 0xDE, 0xDF, ' '}); }},
+    {"NulsAmongLetters", [] { return Repeated({0x00, 0xA0, 0x00, 0x00, ' ', 0x00, 0xC4}); }},
+    {"SpaceRunsAcrossChunkEdges", [] { return WithSpaces(0xA0, {10, 60, 120, 190}, 9); }},
+    {"SpacesEndingAndStartingChunks", [] { return WithSpaces(0xC4, {15, 16, 31, 32, 63, 64, 127, 128, 191, 192}, 1); }},
+    {"OnlySpaces", [] { return Repeated({' '}); }},
+    {"EachGroupOfSixteenItsOwnKind", [] {
+         Bytes bytes;
+         for (const std::uint8_t fill : {std::uint8_t{'x'}, std::uint8_t{0xE5}, std::uint8_t{0xCD}, std::uint8_t{' '}})
+             bytes.insert(bytes.end(), 16, fill);
+         while (bytes.size() < 256)
+             bytes.insert(bytes.end(), bytes.begin(), bytes.begin() + 64);
+         return bytes;
+     }},
+    {"HighBytesAtGroupEnds", [] {
+         Bytes bytes = Repeated({' ', 'a'});
+         for (std::size_t at = 15; at < 256; at += 16)
+             bytes[at] = static_cast<std::uint8_t>(at % 32 == 15 ? 0xC5 : 0xEF);
+         return bytes;
+     }},
+};
+
+// The scalar path of the converter itself, as the vector paths must match it.
+Bytes ScalarUtf8(std::span<const std::uint8_t> source, bool collapseSpaces, bool lastWasSpace)
+{
+    BlockConverter converter(collapseSpaces, OutputEncoding::Utf8, Instructions::Baseline);
+    converter.ContinueAfter(lastWasSpace);
+    Bytes output(BlockConverter::OutputRoom(OutputEncoding::Utf8, source.size()));
+    output.resize(converter.ConvertByteByByte(source, output.data()));
+    return output;
+}
+
+// Each mix from every start of the first chunk, at lengths that end on and
+// beside chunk edges, as after a space and not.
+TEST_P(Utf8Kernel, ReportChunksFromEveryStart)
+{
+    for (const ChunkMix &mix : ChunkMixes) {
+        const Bytes bytes = mix.make();
+        ASSERT_EQ(bytes.size(), 256u) << mix.name;
+        for (std::size_t start = 0; start <= 64; ++start) {
+            for (const std::size_t length : {16u, 21u, 42u, 63u, 64u, 65u, 112u, 126u, 127u, 128u, 176u, 189u, 190u, 191u, 192u}) {
+                const std::span<const std::uint8_t> source(bytes.data() + start, length);
+                for (const bool afterSpace : {false, true}) {
+                    ASSERT_EQ(ConvertBlock(source, afterSpace), ScalarUtf8(source, GetParam().collapseSpaces, afterSpace))
+                        << mix.name << " from " << start << ", " << length << " bytes"
+                        << (afterSpace ? ", after a space" : "");
+                }
+            }
+        }
+    }
+}
+
+// Each mix cut into two blocks at every place: the space rule and whole
+// characters carry across the block edge.
+TEST_P(Utf8Kernel, ReportChunksAcrossEveryBlockEdge)
+{
+    for (const ChunkMix &mix : ChunkMixes) {
+        const Bytes bytes = mix.make();
+        const Bytes expected = ScalarUtf8(bytes, GetParam().collapseSpaces, false);
+        for (std::size_t edge = 1; edge < bytes.size(); ++edge) {
+            BlockConverter converter(GetParam().collapseSpaces, OutputEncoding::Utf8, GetParam().instructions);
+            Bytes output;
+            for (const auto &[from, to] : {std::pair<std::size_t, std::size_t>{0, edge}, {edge, bytes.size()}}) {
+                Bytes room(BlockConverter::OutputRoom(OutputEncoding::Utf8, to - from));
+                room.resize(converter.Convert({bytes.data() + from, to - from}, room.data()));
+                output.insert(output.end(), room.begin(), room.end());
+            }
+            ASSERT_EQ(output, expected) << mix.name << " cut at " << edge;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, Utf8Kernel,
                          testing::Values(KernelCase{Instructions::Best, false}, KernelCase{Instructions::Best, true},
+                                         KernelCase{Instructions::UpToAvx2, false},
+                                         KernelCase{Instructions::UpToAvx2, true},
                                          KernelCase{Instructions::UpToSsse3, false},
                                          KernelCase{Instructions::UpToSsse3, true},
                                          KernelCase{Instructions::Baseline, false},

@@ -1,0 +1,196 @@
+// Built with AVX-512 (BW, VBMI, VBMI2), BMI2 and popcnt; called only where
+// HasAvx512Vbmi2() says the processor has them.
+#include "chunks.h"
+
+#include "conversion/output_encoding.h"
+
+#include <immintrin.h>
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+namespace kirilon::x86_chunks {
+namespace {
+
+// Each source byte is spread into three places, [lead] [middle] last, and
+// a byte compress (VBMI2) keeps the places its sequence uses: the last
+// always, the middle for two and three bytes, the lead, 0xE2 for every
+// sequence of three, only for three. The middle and last bytes of the upper
+// half come from 128-entry tables, one two-register permute each; ASCII is
+// its own last byte. Twenty-one source bytes fill 63 of a register's 64
+// places, so a chunk is 63 bytes, three groups of 21.
+
+inline constexpr std::uint8_t ThreeByteLead = 0xE2;
+
+constexpr bool SequencesOfThreeShareTheirLead()
+{
+    for (const Utf8Sequence &sequence : Utf8Sequences)
+        if (sequence.length == 3 && sequence.bytes[0] != ThreeByteLead)
+            return false;
+    return true;
+}
+static_assert(SequencesOfThreeShareTheirLead());
+static_assert(MaxUtf8SequenceLength == 3, "the places below take sequences of up to three bytes");
+
+// The byte before the last: the lead of a sequence of two (0xC2 and up), the
+// second byte of one of three (a continuation byte, below 0xC0); so the
+// middle byte alone tells a sequence of three.
+constexpr std::uint8_t MiddleOf(const Utf8Sequence &sequence)
+{
+    return sequence.bytes[sequence.length - 2];
+}
+
+constexpr bool MiddlesTellTheLengths()
+{
+    for (std::size_t byte = 0x80; byte < 0x100; ++byte) {
+        const Utf8Sequence &sequence = Utf8Sequences[byte];
+        if (sequence.length < 2 || (MiddleOf(sequence) < 0xC0) != (sequence.length == 3))
+            return false;
+    }
+    return true;
+}
+static_assert(MiddlesTellTheLengths());
+
+struct UpperHalf {
+    alignas(64) std::array<std::uint8_t, 128> middles;
+    alignas(64) std::array<std::uint8_t, 128> lasts;
+};
+
+constexpr UpperHalf Upper = [] {
+    UpperHalf upper{};
+    for (std::size_t low = 0; low < 128; ++low) {
+        const Utf8Sequence &sequence = Utf8Sequences[0x80 + low];
+        upper.middles[low] = MiddleOf(sequence);
+        upper.lasts[low] = sequence.bytes[sequence.length - 1];
+    }
+    return upper;
+}();
+
+constexpr int GroupBytes = 21;
+constexpr int ChunkGroups = 3;
+constexpr std::size_t ChunkBytes = GroupBytes * ChunkGroups; // 63: a load of 64 ignores its last byte
+constexpr std::uint64_t GroupMask = (std::uint64_t{1} << GroupBytes) - 1;
+constexpr std::uint64_t ChunkMask = (std::uint64_t{1} << ChunkBytes) - 1;
+
+// For each group, the permute that puts its byte j's middle at place
+// 3j + 1 and its last at 3j + 2 (indices 64 and up take the second
+// register, the lasts); place 3j gets the lead afterwards.
+struct Spreads {
+    alignas(64) std::array<std::array<std::uint8_t, 64>, ChunkGroups> groups;
+};
+
+constexpr Spreads Spread = [] {
+    Spreads spreads{};
+    for (std::size_t group = 0; group < ChunkGroups; ++group) {
+        for (std::size_t j = 0; j < GroupBytes; ++j) {
+            const auto byte = static_cast<std::uint8_t>(GroupBytes * group + j);
+            spreads.groups[group][3 * j] = byte;
+            spreads.groups[group][3 * j + 1] = byte;
+            spreads.groups[group][3 * j + 2] = static_cast<std::uint8_t>(64 + byte);
+        }
+    }
+    return spreads;
+}();
+
+// The places of each kind among 63, as bit masks for pdep.
+constexpr std::uint64_t LeadPlaces = 0x1249249249249249u;
+constexpr std::uint64_t MiddlePlaces = LeadPlaces << 1;
+constexpr std::uint64_t LastPlaces = LeadPlaces << 2;
+static_assert(std::popcount(LeadPlaces) == GroupBytes && (LastPlaces >> 62) == 1);
+
+inline __m512i Load64(const std::uint8_t *bytes) noexcept { return _mm512_loadu_si512(bytes); }
+
+// Stores `count` bytes of `bytes` at `out`; a whole chunk stores all 64,
+// the spill overwritten by what comes next or within the output's slack,
+// the last chunk of a call just the bytes that count.
+template <bool Last>
+inline std::uint8_t *Store(__m512i bytes, std::size_t count, std::uint8_t *out) noexcept
+{
+    if constexpr (Last)
+        _mm512_mask_storeu_epi8(out, _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(count)), bytes);
+    else
+        _mm512_storeu_si512(out, bytes);
+    return out + count;
+}
+
+// One chunk: the `valid` bytes of `bytes` (those below ChunkBytes, or
+// fewer in the last chunk of a call, whose bytes past them are zero);
+// `lastWasSpace` is 0 or 1 before and after.
+template <bool Collapse, bool Last>
+inline std::uint8_t *Chunk(__m512i bytes, std::uint64_t valid, std::uint64_t &lastWasSpace, std::uint8_t *out) noexcept
+{
+    std::uint64_t kept = valid;
+    if constexpr (Collapse) {
+        const std::uint64_t spaces = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(' ')) & valid;
+        kept &= ~(spaces & (spaces << 1 | lastWasSpace));
+        lastWasSpace = spaces >> (63 - std::countl_zero(valid)) & 1;
+    }
+    const std::uint64_t highs = _mm512_movepi8_mask(bytes) & valid;
+    if (highs == 0) {
+        if (!Collapse || kept == valid)
+            return Store<Last>(bytes, static_cast<std::size_t>(std::popcount(valid)), out);
+        return Store<Last>(_mm512_maskz_compress_epi8(kept, bytes), static_cast<std::size_t>(std::popcount(kept)), out);
+    }
+    const __m512i middles =
+        _mm512_permutex2var_epi8(Load64(Upper.middles.data()), bytes, Load64(Upper.middles.data() + 64));
+    const __m512i upperLasts =
+        _mm512_permutex2var_epi8(Load64(Upper.lasts.data()), bytes, Load64(Upper.lasts.data() + 64));
+    const __m512i lasts = _mm512_mask_mov_epi8(bytes, highs, upperLasts);
+    const std::uint64_t threes = _mm512_mask_cmplt_epu8_mask(highs, middles, _mm512_set1_epi8(static_cast<char>(0xC0)));
+    const __m512i leads = _mm512_set1_epi8(static_cast<char>(ThreeByteLead));
+    for (int group = 0; group < ChunkGroups; ++group) {
+        const int shift = GroupBytes * group;
+        if (Last && (valid >> shift) == 0)
+            break;
+        const __m512i spread = _mm512_permutex2var_epi8(middles, Load64(Spread.groups[group].data()), lasts);
+        const __m512i places = _mm512_mask_mov_epi8(spread, LeadPlaces, leads);
+        const std::uint64_t used = _pdep_u64((threes >> shift) & GroupMask, LeadPlaces) |
+                                   _pdep_u64((highs >> shift) & GroupMask, MiddlePlaces) |
+                                   _pdep_u64((kept >> shift) & GroupMask, LastPlaces);
+        out = Store<Last>(_mm512_maskz_compress_epi8(used, places), static_cast<std::size_t>(std::popcount(used)), out);
+    }
+    return out;
+}
+
+// Chunks of 63 bytes while 64 can be loaded, then the rest through a masked
+// load (which reads nothing past it) and masked stores. Each whole chunk's
+// stores reach at most 16 bytes past three output bytes for each source
+// byte up to its end.
+template <bool Collapse>
+std::size_t Utf8Chunks63Here(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
+                             unsigned &lastWasSpaceAcrossCalls) noexcept
+{
+    std::uint64_t lastWasSpace = lastWasSpaceAcrossCalls;
+    std::uint8_t *out = output;
+    std::size_t i = 0;
+    for (; i + 64 <= size; i += ChunkBytes)
+        out = Chunk<Collapse, false>(_mm512_loadu_si512(in + i), ChunkMask, lastWasSpace, out);
+    if (i < size) {
+        const std::uint64_t valid = _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(size - i));
+        out = Chunk<Collapse, true>(_mm512_maskz_loadu_epi8(valid, in + i), valid, lastWasSpace, out);
+    }
+    if constexpr (!Collapse) {
+        if (size > 0)
+            lastWasSpace = in[size - 1] == ' ' ? 1 : 0;
+    }
+    lastWasSpaceAcrossCalls = static_cast<unsigned>(lastWasSpace);
+    return static_cast<std::size_t>(out - output);
+}
+
+} // namespace
+
+std::size_t Utf8ChunksAvx512(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
+                             unsigned &lastWasSpace) noexcept
+{
+    return Utf8Chunks63Here<false>(in, size, output, lastWasSpace);
+}
+
+std::size_t Utf8CollapseChunksAvx512(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
+                                     unsigned &lastWasSpace) noexcept
+{
+    return Utf8Chunks63Here<true>(in, size, output, lastWasSpace);
+}
+
+} // namespace kirilon::x86_chunks
