@@ -1,5 +1,6 @@
 #include "converting_reader.h"
 
+#include "cache_flush.h"
 
 namespace kirilon {
 
@@ -123,6 +124,12 @@ void ConvertingReader::Begin(const PlatformFile &source, bool collapseSpaces)
 
 const ConvertingReader::Block &ConvertingReader::Next()
 {
+    // The run has written the block before from its own processor's caches,
+    // and the reader converts into the same slot again next: out of every
+    // cache, its lines go to the reader's without a withdrawal each. Between
+    // processors that share no cache that withdrawal costs the reader more
+    // than the conversion itself, and the run has the time to spare.
+    FlushFromCaches(current_.output);
     std::unique_lock lock(mutex_);
     if (handedOut_) {
         handedOut_ = false;
