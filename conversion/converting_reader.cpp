@@ -1,5 +1,6 @@
 #include "converting_reader.h"
 
+#include "cache_flush.h"
 
 namespace kirilon {
 
@@ -64,49 +65,64 @@ bool ConvertingReader::HasFreeSlot() const noexcept
 void ConvertingReader::Read()
 {
     std::unique_lock lock(mutex_);
-    std::uint64_t restartsSeen = 0;
-    const auto mayRead = [this] { return !waiting_ && HasFreeSlot(); };
-    const auto mayGoOn = [&] { return mayRead() || stopping_; };
+    const auto mayGoOn = [this] { return MayRead() || stopping_; };
     for (;;) {
         WaitBriefly(lock, mayGoOn);
-        changed_.wait(lock, mayGoOn);
+        if (!mayGoOn()) {
+            readerAsleep_ = true;
+            changed_.wait(lock, mayGoOn);
+            readerAsleep_ = false;
+        }
         if (stopping_)
             return;
-        if (restarts_ != restartsSeen) {
-            restartsSeen = restarts_;
-            converter_ = BlockConverter(collapseSpaces_, encoding_);
-            converter_.ContinueAfter(restartAfterSpace_);
-        }
-        Slot &slot = ring_[(first_ + filled_) % RingBlocks];
-        Block block;
-        block.start = offset_;
-        const PlatformFile &source = *source_;
-        reading_ = true;
-        lock.unlock();
-
-        // The slot is free: neither handed out nor waiting to be, so the run
-        // does not look at its bytes meanwhile.
-        try {
-            const std::size_t length = source.ReadAt(block.start, {slot.source.get(), blockSize_});
-            block.source = {slot.source.get(), length};
-            block.lastWasSpaceBefore = converter_.LastWasSpace();
-            block.output = {slot.output.get(), converter_.Convert(block.source, slot.output.get())};
-        } catch (...) {
-            block.failure = std::current_exception();
-        }
-
-        lock.lock();
-        reading_ = false;
-        if (restarts_ != restartsSeen) {
-            changed_.notify_all();   // Finish may be waiting for this read to end
-            continue;
-        }
-        slot.block = block;
-        ++filled_;
-        offset_ += static_cast<std::int64_t>(block.source.size());
-        waiting_ = block.source.empty() || block.failure;
-        changed_.notify_all();
+        ReadNextBlock(lock);
     }
+}
+
+bool ConvertingReader::MayRead() const noexcept
+{
+    return !waiting_ && !reading_ && HasFreeSlot();
+}
+
+// Whichever thread reads holds the read (reading_) and with it the converter
+// and the free slot it reads into; the lock is released meanwhile.
+void ConvertingReader::ReadNextBlock(std::unique_lock<std::mutex> &lock)
+{
+    if (restarts_ != converterRestarts_) {
+        converterRestarts_ = restarts_;
+        converter_ = BlockConverter(collapseSpaces_, encoding_);
+        converter_.ContinueAfter(restartAfterSpace_);
+    }
+    const std::uint64_t restartsSeen = restarts_;
+    Slot &slot = ring_[(first_ + filled_) % RingBlocks];
+    Block block;
+    block.start = offset_;
+    const PlatformFile &source = *source_;
+    reading_ = true;
+    lock.unlock();
+
+    // The slot is free: neither handed out nor waiting to be, so the run
+    // does not look at its bytes meanwhile.
+    try {
+        const std::size_t length = source.ReadAt(block.start, {slot.source.get(), blockSize_});
+        block.source = {slot.source.get(), length};
+        block.lastWasSpaceBefore = converter_.LastWasSpace();
+        block.output = {slot.output.get(), converter_.Convert(block.source, slot.output.get())};
+    } catch (...) {
+        block.failure = std::current_exception();
+    }
+
+    lock.lock();
+    reading_ = false;
+    if (restarts_ != restartsSeen) {
+        changed_.notify_all();   // Finish may be waiting for this read to end
+        return;
+    }
+    slot.block = block;
+    ++filled_;
+    offset_ += static_cast<std::int64_t>(block.source.size());
+    waiting_ = block.source.empty() || block.failure;
+    changed_.notify_all();
 }
 
 void ConvertingReader::Begin(const PlatformFile &source, bool collapseSpaces)
@@ -123,14 +139,26 @@ void ConvertingReader::Begin(const PlatformFile &source, bool collapseSpaces)
 
 const ConvertingReader::Block &ConvertingReader::Next()
 {
+    // The run has written the block before from its own processor's caches,
+    // and the reader converts into the same slot again next: out of every
+    // cache, its lines go to the reader's without a withdrawal each. Between
+    // processors that share no cache that withdrawal costs the reader more
+    // than the conversion itself, and the run has the time to spare.
+    FlushFromCaches(current_.output);
     std::unique_lock lock(mutex_);
     if (handedOut_) {
         handedOut_ = false;
         changed_.notify_all();
     }
-    // The reader only waits after it has handed in a block that ends this wait.
+    // The reader only waits after it has handed in a block that ends this
+    // wait. A reader that sleeps when the next block is due has been woken
+    // but may not get a processor for a while yet: this thread reads that
+    // block itself instead of waiting for it.
     const auto blockReady = [this] { return filled_ > 0; };
-    WaitBriefly(lock, blockReady);
+    const auto readHere = [this] { return readerAsleep_ && MayRead(); };
+    WaitBriefly(lock, [&] { return blockReady() || readHere(); });
+    if (!blockReady() && readHere())
+        ReadNextBlock(lock);
     changed_.wait(lock, blockReady);
     current_ = ring_[first_].block;
     first_ = (first_ + 1) % RingBlocks;

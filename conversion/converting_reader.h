@@ -20,6 +20,10 @@ namespace kirilon {
 // kernel's copy and the conversion work while the run writes, and memory
 // stays the same whatever the file's size.
 //
+// When the next block is due and the reader's thread is asleep (woken, but
+// not yet given a processor again), the run's thread reads and converts that
+// block itself, the same way, rather than wait for it.
+//
 // The ring and the thread outlive a run: they wait for the next source after
 // Finish, so a caller converting many files pays for them once.
 //
@@ -58,9 +62,9 @@ public:
     // starts; `source` must stay open until Finish.
     void Begin(const PlatformFile &source, bool collapseSpaces);
 
-    // The next block in order, once it is read and converted. The block handed
-    // out before goes back to the ring: its bytes stay valid until this call or
-    // RestartAt.
+    // The next block in order, once it is read and converted (here, when the
+    // reader's thread sleeps). The block handed out before goes back to the
+    // ring: its bytes stay valid until this call or RestartAt.
     const Block &Next();
 
     // Drops every block read ahead (and the one handed out) and reads again
@@ -79,19 +83,23 @@ private:
     };
 
     void Read();
+    bool MayRead() const noexcept;      // with mutex_ held
+    void ReadNextBlock(std::unique_lock<std::mutex> &lock);
     bool HasFreeSlot() const noexcept;
     void DropBlocks() noexcept;   // with mutex_ held
 
     const std::size_t blockSize_;
     const OutputEncoding encoding_;
     std::array<Slot, RingBlocks> ring_;
-    BlockConverter converter_ {false};  // the reader thread's alone
+    BlockConverter converter_ {false};  // the thread that reads holds it
 
     std::mutex mutex_;                  // guards everything below, not the slots' bytes
     std::condition_variable changed_;
     const PlatformFile *source_ = nullptr; // none between runs
     bool collapseSpaces_ = false;
-    bool reading_ = false;              // a read of source_ is under way
+    bool reading_ = false;              // a read of source_ is under way, on either thread
+    bool readerAsleep_ = false;         // the reader's thread waits to be woken
+    std::uint64_t converterRestarts_ = 0; // the restarts converter_ has begun again after
     std::size_t first_ = 0;             // the oldest block read and not yet handed out
     std::size_t filled_ = 0;            // blocks read and not yet handed out
     bool handedOut_ = false;            // the slot before first_ is the run's
