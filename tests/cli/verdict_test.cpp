@@ -59,6 +59,13 @@ TEST_F(Archive, LeavesFilesInOtherCodePages)
     EXPECT_FALSE(FileExists(folder_ / "NEW_c.PRN"));
 }
 
+// What the walk puts between a folder and the names it finds there.
+#ifdef _WIN32
+constexpr char FolderSeparator = '\\';
+#else
+constexpr char FolderSeparator = '/';
+#endif
+
 // A file not converted leaves its output's name as it was, named or found
 // by the walk: no output and no temporary file appear, and an output there
 // already is not even looked at (a read-only one, which a look would refuse,
@@ -84,7 +91,7 @@ TEST(NotConverted, LeavesItsOutputsNameAsItWas)
         EXPECT_EQ(result.exitStatus, 0) << arguments.front();
         EXPECT_EQ(result.err, "");
         const bool walked = arguments.front() == "-r";
-        const std::string prefix = walked ? "./" : "";
+        const std::string prefix = walked ? std::string(".") + FolderSeparator : "";
         EXPECT_EQ(LinesOf(result.out),
                   (std::vector<std::string>{
                       prefix + "KEPT.PRN: not converted: looks like code page 1251, not 866 (--force converts it)",
