@@ -194,6 +194,10 @@ void CodePageJudge::TakeHigh(std::uint8_t byte) noexcept
     else
         EndSpan();
     ++highBytes_;
+    // The rest of a span known to be box drawing counts for no reading: its
+    // end puts them back to where the span began.
+    if (spanIsBox_ && spanLength_ != 0)
+        return;
     kirilon::Take(readings_.dos, Classes[Reading866][byte]);
     kirilon::Take(readings_.windows, Classes[Reading1251][byte]);
     kirilon::Take(readings_.koi8, Classes[ReadingKoi8R][byte]);
@@ -201,6 +205,9 @@ void CodePageJudge::TakeHigh(std::uint8_t byte) noexcept
 
 void CodePageJudge::TakeGapEverywhere() noexcept
 {
+    // A gap after a gap costs nothing and changes no state.
+    if (readings_.dos.state == GapState && readings_.windows.state == GapState && readings_.koi8.state == GapState)
+        return;
     kirilon::Take(readings_.dos, GapClass);
     kirilon::Take(readings_.windows, GapClass);
     kirilon::Take(readings_.koi8, GapClass);
