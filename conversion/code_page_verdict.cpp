@@ -140,10 +140,26 @@ bool IsAsciiWord(const std::uint8_t *bytes) noexcept
     return (word & 0x8080808080808080u) == 0;
 }
 
+// The tables a verdict walks, asked for from memory all at once: a command
+// judges each file after converting the one before, which has pushed them out
+// of the processor's caches, and the readings' steps, each waiting on the one
+// before, would otherwise wait for them a line at a time.
+void FetchTables() noexcept
+{
+    constexpr std::size_t Line = 64;
+    const auto *steps = reinterpret_cast<const char *>(Steps.data());
+    for (std::size_t at = 0; at < sizeof Steps; at += Line)
+        __builtin_prefetch(steps + at);
+    const auto *classes = reinterpret_cast<const char *>(Classes.data());
+    for (std::size_t at = 0; at < sizeof Classes; at += Line)
+        __builtin_prefetch(classes + at);
+}
+
 } // namespace
 
 CodePageJudge::CodePageJudge() noexcept
 {
+    FetchTables();
     for (Reading *reading : {&readings_.dos, &readings_.windows, &readings_.koi8})
         reading->state = GapState;
 }
