@@ -167,16 +167,20 @@ std::string ContentOf(const std::string &path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+// Rounds of the archive's runs with and without the verdict.
+constexpr int VerdictRounds = 15;
+
 // What the code page verdict adds to the command's run: `judged` (the run as
 // it is) beside `forced` (the same with --force, which judges nothing), from
 // rounds interleaved in one run, fastest and median, as a share of the forced
 // run's time.
 void PrintVerdictCost(const char *what, const Contestant &judged, const Contestant &forced)
 {
+    std::printf("    %-38s %.3f s  --force %.3f s (median)\n", what, Median(judged.seconds), Median(forced.seconds));
     const double fastest = Fastest(judged.seconds) / Fastest(forced.seconds) - 1;
     const double median = Median(judged.seconds) / Median(forced.seconds) - 1;
-    std::printf("  the verdict inside the run, %s: %+.1f %% of the time with --force (fastest), %+.1f %% (median)\n",
-                what, 100 * fastest, 100 * median);
+    std::printf("    the verdict inside the run: %+.1f %% of the time with --force (fastest), %+.1f %% (median)\n",
+                100 * fastest, 100 * median);
 }
 
 // The 66 letters from code page 866 to 1251 for tr, then tr -s for the runs of spaces.
@@ -219,6 +223,7 @@ void CompareOneFile(const std::string &program, const std::string &folder, doubl
     fs::remove(source);
     std::printf("one %.0f MiB report in %s, 11 interleaved rounds:\n", mebibytes, folder.c_str());
     PrintTable(contestants, static_cast<double>(bytes), "dd");
+    std::printf("  the verdict's cost, from the rounds above:\n");
     PrintVerdictCost("-q FILE", contestants[2], contestants[3]);
     std::printf("  peak memory of a kirilon-convert process: %ld KiB\n", peak);
 }
@@ -289,6 +294,13 @@ void CompareArchive(const std::string &program, const std::string &folder)
         contestants.push_back({"other build -r -j 1", [&] { Spawn({other, "-q", "-j", "1", "-r", archive}); }, {}});
     }
     RunInterleaved(contestants, 5, [&] { RemoveOutputsAndCopy(archive); });
+    // The verdict's cost is a few per cent, less than five rounds can tell
+    // apart on a shared machine: the runs with and without it once more,
+    // over more rounds.
+    std::vector<Contestant> verdictPairs = {contestants[1], contestants[2], contestants[3], contestants[4]};
+    for (Contestant &contestant : verdictPairs)
+        contestant.seconds.clear();
+    RunInterleaved(verdictPairs, VerdictRounds, [&] { RemoveOutputsAndCopy(archive); });
     RemoveOutputsAndCopy(archive);
 
     // The tr pipeline's bytes are the command's.
@@ -304,8 +316,9 @@ void CompareArchive(const std::string &program, const std::string &folder)
     PrintTable(contestants, static_cast<double>(bytes), "cp");
     std::printf("  (ratios are times to the first line's; the tr pipeline's output is %s)\n",
                 same ? "the same bytes" : "DIFFERENT");
-    PrintVerdictCost("-r (default jobs)", contestants[1], contestants[2]);
-    PrintVerdictCost("-r -j 1", contestants[3], contestants[4]);
+    std::printf("  the verdict's cost, %d more interleaved rounds of the runs with and without --force:\n", VerdictRounds);
+    PrintVerdictCost("-r (default jobs)", verdictPairs[0], verdictPairs[1]);
+    PrintVerdictCost("-r -j 1", verdictPairs[2], verdictPairs[3]);
 }
 
 // UTF-8 output of one large report beside dd copying a file of the output's
