@@ -6,7 +6,7 @@
 //    ratios are to it), find running iconv -c (lossy, for scale) and the tr
 //    pipeline that gives the same bytes, once per file;
 //  - the code page verdict's cost: each run beside the same with --force
-//    (no verdict), and the verdict alone timed in the process;
+//    (no verdict), and what the verdict adds to the run's time;
 //  - UTF-8 output of the large report beside dd copying a file of the
 //    output's size and iconv -f CP866 -t UTF-8;
 //  - an archive of many tiny files (200,000 of 20 bytes in 200 folders unless
@@ -25,16 +25,12 @@
 #include "report_generator.h"
 #include "rounds.h"
 #include "conversion/convert_file.h"
-#include "conversion/file_code_page.h"
 #include "text/output_name.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <spawn.h>
 #include <stdexcept>
@@ -171,32 +167,20 @@ std::string ContentOf(const std::string &path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// The fastest of `rounds` timings of `run`, in seconds.
-double FastestOf(int rounds, const std::function<void()> &run)
-{
-    double fastest = 1e9;
-    for (int round = 0; round < rounds; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        fastest = std::min(fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return fastest;
-}
+// Rounds of the archive's runs with and without the verdict.
+constexpr int VerdictRounds = 15;
 
-// What kirilon-convert reads and judges before it converts a file: its first
-// 64 KiB, opened and read as the command does.
-double VerdictSeconds(const std::vector<std::string> &files)
+// What the code page verdict adds to the command's run: `judged` (the run as
+// it is) beside `forced` (the same with --force, which judges nothing), from
+// rounds interleaved in one run, fastest and median, as a share of the forced
+// run's time.
+void PrintVerdictCost(const char *what, const Contestant &judged, const Contestant &forced)
 {
-    const auto sample = std::make_unique<std::uint8_t[]>(kirilon::VerdictSampleSize);
-    std::size_t against = 0;
-    const double seconds = FastestOf(5, [&] {
-        against = 0;
-        for (const std::string &file : files)
-            against += kirilon::IsAgainst866(kirilon::JudgeFileCodePage(file, {sample.get(), kirilon::VerdictSampleSize}));
-    });
-    if (against != 0)
-        std::printf("  (%zu of the %zu files judged against code page 866)\n", against, files.size());
-    return seconds;
+    std::printf("    %-38s %.3f s  --force %.3f s (median)\n", what, Median(judged.seconds), Median(forced.seconds));
+    const double fastest = Fastest(judged.seconds) / Fastest(forced.seconds) - 1;
+    const double median = Median(judged.seconds) / Median(forced.seconds) - 1;
+    std::printf("    the verdict inside the run: %+.1f %% of the time with --force (fastest), %+.1f %% (median)\n",
+                100 * fastest, 100 * median);
 }
 
 // The 66 letters from code page 866 to 1251 for tr, then tr -s for the runs of spaces.
@@ -236,12 +220,11 @@ void CompareOneFile(const std::string &program, const std::string &folder, doubl
     });
     const long peak = Starter->PeakOf({program, "-q", source});
     fs::remove(output);
-    const double verdict = VerdictSeconds({source});
     fs::remove(source);
     std::printf("one %.0f MiB report in %s, 11 interleaved rounds:\n", mebibytes, folder.c_str());
     PrintTable(contestants, static_cast<double>(bytes), "dd");
-    std::printf("  the verdict alone (open, read up to 64 KiB, judge): %.1f us, %.4f %% of the library's fastest run\n",
-                verdict * 1e6, 100 * verdict / Fastest(contestants[1].seconds));
+    std::printf("  the verdict's cost, from the rounds above:\n");
+    PrintVerdictCost("-q FILE", contestants[2], contestants[3]);
     std::printf("  peak memory of a kirilon-convert process: %ld KiB\n", peak);
 }
 
@@ -311,6 +294,13 @@ void CompareArchive(const std::string &program, const std::string &folder)
         contestants.push_back({"other build -r -j 1", [&] { Spawn({other, "-q", "-j", "1", "-r", archive}); }, {}});
     }
     RunInterleaved(contestants, 5, [&] { RemoveOutputsAndCopy(archive); });
+    // The verdict's cost is a few per cent, less than five rounds can tell
+    // apart on a shared machine: the runs with and without it once more,
+    // over more rounds.
+    std::vector<Contestant> verdictPairs = {contestants[1], contestants[2], contestants[3], contestants[4]};
+    for (Contestant &contestant : verdictPairs)
+        contestant.seconds.clear();
+    RunInterleaved(verdictPairs, VerdictRounds, [&] { RemoveOutputsAndCopy(archive); });
     RemoveOutputsAndCopy(archive);
 
     // The tr pipeline's bytes are the command's.
@@ -319,11 +309,6 @@ void CompareArchive(const std::string &program, const std::string &folder)
     Shell("LC_ALL=C " + TrLetters + " < " + Quoted(sample) + " | tr -s ' ' > " + Quoted(sample + ".out"));
     const bool same = ContentOf(kirilon::MakeOutputName(sample)) == ContentOf(sample + ".out");
     RemoveOutputs(archive);
-    std::vector<std::string> reports;
-    for (const auto &entry : fs::recursive_directory_iterator(archive))
-        if (entry.is_regular_file())
-            reports.push_back(entry.path().string());
-    const double verdict = VerdictSeconds(reports);
     fs::remove_all(archive);
 
     std::printf("2000 reports of 4 to 400 KiB in 20 folders (%.0f MB), 5 interleaved rounds:\n",
@@ -331,8 +316,9 @@ void CompareArchive(const std::string &program, const std::string &folder)
     PrintTable(contestants, static_cast<double>(bytes), "cp");
     std::printf("  (ratios are times to the first line's; the tr pipeline's output is %s)\n",
                 same ? "the same bytes" : "DIFFERENT");
-    std::printf("  the verdicts alone, one thread: %.1f ms for the 2000 files, %.2f %% of -r -j 1's fastest run\n",
-                verdict * 1e3, 100 * verdict / Fastest(contestants[3].seconds));
+    std::printf("  the verdict's cost, %d more interleaved rounds of the runs with and without --force:\n", VerdictRounds);
+    PrintVerdictCost("-r (default jobs)", verdictPairs[0], verdictPairs[1]);
+    PrintVerdictCost("-r -j 1", verdictPairs[2], verdictPairs[3]);
 }
 
 // UTF-8 output of one large report beside dd copying a file of the output's

@@ -73,8 +73,9 @@ JobOutcome CheckJob(const FileJob &job, HandleShortage &shortage)
     }
 }
 
-// Each file is judged before its output is opened: one that is clearly in
-// another code page is left as it is. Each copy is written whole into a
+// Each file is judged before its output is opened, from the first bytes its
+// run reads: one that is clearly in another code page is left as it is, with
+// nothing at its output's name touched. Each copy is written whole into a
 // hidden file beside its output and takes the output's name only when
 // complete: an interrupted or failed run never leaves a truncated copy under
 // the name of a finished one.
@@ -89,13 +90,14 @@ JobOutcome RunJob(const FileJob &job, const ConvertOptions &options, ProgressCou
     case FileJob::Kind::Convert: break;
     }
     try {
-        if (!options.force) {
-            const CodePageVerdict verdict = JudgeFile(job.path, shortage);
-            if (IsAgainst866(verdict))
-                return {JobOutcome::Kind::NotIn866, {}, verdict};
-        }
         BytesCounter counter(counts.bytesDone);
-        shortage.Run([&] { ConvertFile(job.path, !options.keepSpaces, counter, OutputMode::Whole, buffers); });
+        const RunOptions run {!options.force, job.outputSeenFree ? OutputNameSeen::Free : OutputNameSeen::Unknown};
+        std::optional<CodePageVerdict> refusal;
+        shortage.Run([&] {
+            refusal = ConvertFile(job.path, !options.keepSpaces, counter, OutputMode::Whole, buffers, run);
+        });
+        if (refusal)
+            return {JobOutcome::Kind::NotIn866, {}, *refusal};
         return {JobOutcome::Kind::Converted, {}};
     } catch (const EInOutError &failure) {
         return {JobOutcome::Kind::Failed, failure.what()};

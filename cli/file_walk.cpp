@@ -92,6 +92,22 @@ std::optional<std::string> SourceWithOutput(const std::string &path)
     return source;
 }
 
+// A file a folder's walk takes, its output's name, and whether the folder
+// held nothing under that name.
+struct FoundFile {
+    std::string name;
+    std::string outputName;
+    bool outputSeenFree = false;
+};
+
+// Whether `entries`, in byte order of their names, hold one named `name`.
+bool HoldsName(const std::vector<FolderEntry> &entries, const std::string &name)
+{
+    const auto found = std::lower_bound(entries.begin(), entries.end(), name,
+                                        [](const FolderEntry &entry, const std::string &key) { return entry.name < key; });
+    return found != entries.end() && found->name == name;
+}
+
 class FolderWalk {
 public:
     FolderWalk(const std::vector<std::string> &paths, const WalkOptions &options,
@@ -144,15 +160,19 @@ private:
         }
         std::sort(entries.begin(), entries.end(),
                   [](const FolderEntry &a, const FolderEntry &b) { return a.name < b.name; });
-        std::vector<std::string> files;
+        std::vector<FoundFile> files;
         std::vector<std::string> subfolders;
-        for (FolderEntry &entry : entries) {
+        // Every entry counts for the outputs' names, hidden ones and links too.
+        for (const FolderEntry &entry : entries) {
             if (entry.isHidden)
                 continue;
-            if (entry.kind == EntryKind::File && mask_.Matches(ShownName(entry.name)))
-                files.push_back(std::move(entry.name));
-            else if (entry.kind == EntryKind::Folder && !entry.isLink)
-                subfolders.push_back(std::move(entry.name));
+            if (entry.kind == EntryKind::File && mask_.Matches(ShownName(entry.name))) {
+                FoundFile file {entry.name, MakeOutputName(entry.name)};
+                file.outputSeenFree = !HoldsName(entries, file.outputName);
+                files.push_back(std::move(file));
+            } else if (entry.kind == EntryKind::Folder && !entry.isLink) {
+                subfolders.push_back(entry.name);
+            }
         }
         entries = {};
         TakeFiles(folder, files);
@@ -163,16 +183,17 @@ private:
 
     // An output lands beside its source, so the folder's own files tell
     // which of them is the output of another.
-    void TakeFiles(const std::string &folder, const std::vector<std::string> &files)
+    void TakeFiles(const std::string &folder, const std::vector<FoundFile> &files)
     {
         std::unordered_set<std::string> outputs;
-        for (const std::string &name : files)
-            outputs.insert(MakeOutputName(name));
+        for (const FoundFile &file : files)
+            outputs.insert(file.outputName);
         const bool byKey = checkRepeats_ || !namedOutputs_.empty();
         const PathKey folderKey = byKey ? FolderKey(folder) : PathKey();
         const bool walkedBefore = checkRepeats_ && !files.empty() && !walkedFolders_.insert(folderKey).second;
-        for (const std::string &name : files) {
-            FileJob job {Joined(folder, name), FileJob::Kind::Convert, {}};
+        for (const FoundFile &file : files) {
+            const std::string &name = file.name;
+            FileJob job {Joined(folder, name), FileJob::Kind::Convert, {}, file.outputSeenFree};
             if (outputs.contains(name) || walkedBefore)
                 job.kind = FileJob::Kind::Skip;
             else if (byKey) {

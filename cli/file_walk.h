@@ -18,6 +18,9 @@ struct FileJob {
     std::string path;          // as named, or a folder as named, "/" and the raw names found
     Kind kind = Kind::Convert;
     std::string failure;
+    // Found in a folder that held nothing under its output's name when the
+    // walk read it (a name byte for byte the same): the run need not look there.
+    bool outputSeenFree = false;
 };
 
 struct WalkOptions {

@@ -140,10 +140,26 @@ bool IsAsciiWord(const std::uint8_t *bytes) noexcept
     return (word & 0x8080808080808080u) == 0;
 }
 
+// The tables a verdict walks, asked for from memory all at once: a command
+// judges each file after converting the one before, which has pushed them out
+// of the processor's caches, and the readings' steps, each waiting on the one
+// before, would otherwise wait for them a line at a time.
+void FetchTables() noexcept
+{
+    constexpr std::size_t Line = 64;
+    const auto *steps = reinterpret_cast<const char *>(Steps.data());
+    for (std::size_t at = 0; at < sizeof Steps; at += Line)
+        __builtin_prefetch(steps + at);
+    const auto *classes = reinterpret_cast<const char *>(Classes.data());
+    for (std::size_t at = 0; at < sizeof Classes; at += Line)
+        __builtin_prefetch(classes + at);
+}
+
 } // namespace
 
 CodePageJudge::CodePageJudge() noexcept
 {
+    FetchTables();
     for (Reading *reading : {&readings_.dos, &readings_.windows, &readings_.koi8})
         reading->state = GapState;
 }
@@ -194,6 +210,10 @@ void CodePageJudge::TakeHigh(std::uint8_t byte) noexcept
     else
         EndSpan();
     ++highBytes_;
+    // The rest of a span known to be box drawing counts for no reading: its
+    // end puts them back to where the span began.
+    if (spanIsBox_ && spanLength_ != 0)
+        return;
     kirilon::Take(readings_.dos, Classes[Reading866][byte]);
     kirilon::Take(readings_.windows, Classes[Reading1251][byte]);
     kirilon::Take(readings_.koi8, Classes[ReadingKoi8R][byte]);
@@ -201,6 +221,9 @@ void CodePageJudge::TakeHigh(std::uint8_t byte) noexcept
 
 void CodePageJudge::TakeGapEverywhere() noexcept
 {
+    // A gap after a gap costs nothing and changes no state.
+    if (readings_.dos.state == GapState && readings_.windows.state == GapState && readings_.koi8.state == GapState)
+        return;
     kirilon::Take(readings_.dos, GapClass);
     kirilon::Take(readings_.windows, GapClass);
     kirilon::Take(readings_.koi8, GapClass);

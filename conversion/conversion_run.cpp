@@ -44,38 +44,65 @@ PlatformFile OpenEmptyOutput(const std::string &outputPath, const PlatformFile &
 
 // The hidden file that becomes the output once complete. Replacing a name
 // that leads back to the source would not harm the source, but the user
-// meant the output to be a copy beside it: refused as in place.
-PlatformFile OpenReplacement(const std::string &outputPath, const PlatformFile &source,
+// meant the output to be a copy beside it: refused as in place. The check
+// may come as late as the output's commit, so it holds the source and the
+// output's name that live as long as the run.
+PlatformFile OpenReplacement(const std::string &outputPath, const PlatformFile &source, OutputNameSeen outputName,
                              std::optional<TemporaryOutput> &replacement)
 {
     // Only a name that something holds can lead back to the source.
-    replacement.emplace(outputPath, [&] {
-        if (source.IsReachedThrough(outputPath))
-            throw OverwritesSource();
-    });
+    replacement.emplace(
+        outputPath,
+        [&source, &outputPath] {
+            if (source.IsReachedThrough(outputPath))
+                throw OverwritesSource();
+        },
+        outputName);
     return replacement->TakeFile();
-}
-
-PlatformFile OpenOutputFor(OutputMode mode, const std::string &outputPath, const PlatformFile &source,
-                           std::optional<TemporaryOutput> &replacement)
-{
-    if (mode == OutputMode::Whole)
-        return OpenReplacement(outputPath, source, replacement);
-    return OpenEmptyOutput(outputPath, source);
 }
 
 } // namespace
 
 ConversionRun::ConversionRun(const std::string &sourcePath, bool collapseSpaces, OutputMode mode,
-                             ConversionBuffers &buffers)
-    : source_(PlatformFile::OpenSource(sourcePath)),
-      total_(source_.Size()),
+                             ConversionBuffers &buffers, const RunOptions &options)
+    : source_(PlatformFile::OpenSource(sourcePath, &total_)),
       lengths_(collapseSpaces, buffers.Encoding()),
       converter_(collapseSpaces, buffers.Encoding()),
       buffers_(buffers),
       reader_(ReaderFor(buffers, collapseSpaces)),
-      output_(OpenOutputFor(mode, MakeOutputName(sourcePath), source_, replacement_))
+      outputPath_(MakeOutputName(sourcePath)),
+      endsAtFirstShortRead_(mode == OutputMode::Whole)
 {
+    if (options.judgeSource) {
+        JudgeFirstBlock();
+        if (refusal_)
+            return;
+    }
+    OpenOutput(mode, options.outputName);
+}
+
+void ConversionRun::OpenOutput(OutputMode mode, OutputNameSeen outputName)
+{
+    if (mode == OutputMode::Whole)
+        output_.emplace(OpenReplacement(outputPath_, source_, outputName, replacement_));
+    else
+        output_.emplace(OpenEmptyOutput(outputPath_, source_));
+}
+
+// The verdict reads what the run reads: the first block, taken here as the
+// first CopyNextBlock would take it and kept for it. A failure to read it is
+// raised here, before anything at the output's name is touched.
+void ConversionRun::JudgeFirstBlock()
+{
+    first_ = NextBlock(firstSize_);
+    firstTaken_ = true;
+    if (!first_)
+        return;
+    const std::size_t held = static_cast<std::size_t>(std::min<std::int64_t>(
+        firstSize_, static_cast<std::int64_t>(std::min(first_->source.size(), VerdictSampleSize))));
+    const CodePageVerdict verdict = JudgeCodePage(first_->source.first(held));
+    if (IsAgainst866(verdict))
+        refusal_ = verdict;
 }
 
 // A thread of its own pays only when there is a next block to read while
@@ -139,12 +166,19 @@ const ConvertingReader::Block &ConversionRun::TakeBlock()
 
 // The end test takes the size at this moment, so a growing source is read to
 // its new end; a block never reaches past it. A read on this thread is the
-// test itself.
+// test itself, or for a whole run the first read, when it gave the source as
+// its open found it (see the class).
 const ConvertingReader::Block *ConversionRun::NextBlock(std::int64_t &size)
 {
     if (!reader_) {
+        if (endFound_) {
+            size = position_;
+            return nullptr;
+        }
         const ConvertingReader::Block &block = ReadHere();
         size = position_ + static_cast<std::int64_t>(block.source.size());
+        endFound_ = endsAtFirstShortRead_ && position_ == 0 && size == total_ &&
+                    block.source.size() < buffers_.BlockSize();
         return block.source.empty() ? nullptr : &block;
     }
     size = source_.Size();
@@ -161,7 +195,14 @@ bool ConversionRun::CopyNextBlock()
     outputBlock_ = {};
     bytesToAdvance_ = 0;
     std::int64_t size = 0;
-    const ConvertingReader::Block *const next = NextBlock(size);
+    const ConvertingReader::Block *next = nullptr;
+    if (firstTaken_) {
+        firstTaken_ = false;
+        next = first_;
+        size = firstSize_;
+    } else {
+        next = NextBlock(size);
+    }
     if (!next)
         return false;
     const ConvertingReader::Block &block = *next;
@@ -176,7 +217,7 @@ bool ConversionRun::CopyNextBlock()
     position_ += static_cast<std::int64_t>(sourceBlock_.size());
     lastWasSpace_ = outputBlock_.empty() ? lastWasSpaceBefore_ : outputBlock_.back() == ' ';
 
-    const auto written = output_.Write(outputBlock_);
+    const auto written = output_->Write(outputBlock_);
     writeFailure_ = written.failure;
     bytesToAdvance_ = !writeFailure_
         ? sourceBlock_.size()
@@ -194,7 +235,7 @@ void ConversionRun::KeepOutputUpTo(std::size_t index) noexcept
 {
     const std::size_t length = lengths_.OutputLengthOf(sourceBlock_, lastWasSpaceBefore_, index + 1);
     try {
-        output_.Truncate(outputBefore_ + static_cast<std::int64_t>(length));
+        output_->Truncate(outputBefore_ + static_cast<std::int64_t>(length));
     } catch (const EInOutError &) {
         // The receiver's failure is the one that goes on to the caller.
     }
@@ -203,14 +244,16 @@ void ConversionRun::KeepOutputUpTo(std::size_t index) noexcept
 void ConversionRun::Complete()
 {
     reader_.Finish();
+    output_->Close();
+    // Before the source closes: the commit may yet ask whether the output's
+    // name leads back to it.
+    if (replacement_)
+        replacement_->Commit();
     try {
         source_.Close();
     } catch (const EInOutError &) {
         // Closing a file that was only read loses nothing.
     }
-    output_.Close();
-    if (replacement_)
-        replacement_->Commit();
 }
 
 } // namespace kirilon

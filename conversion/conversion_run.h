@@ -1,6 +1,7 @@
 #pragma once
 
 #include "block_converter.h"
+#include "code_page_verdict.h"
 #include "conversion_buffers.h"
 #include "converting_reader.h"
 #include "io/in_out_error.h"
@@ -28,6 +29,18 @@ inline constexpr std::size_t ConversionBlockSize = 512 * 1024;
 // run has completed; until then an existing output stays as it was.
 enum class OutputMode { InPlace, Whole };
 
+// What the command asks of a run besides its mode.
+struct RunOptions {
+    // Judge the source from its first bytes before the output is opened, and
+    // end the run there when they are clearly in another code page
+    // (IsAgainst866): nothing at the output's name is touched then.
+    bool judgeSource = false;
+    // What is known of the output's name: a whole output whose name the
+    // command's walk has just seen free is made without a look there first
+    // (see TemporaryOutput).
+    OutputNameSeen outputName = OutputNameSeen::Unknown;
+};
+
 // The files, buffers and space state of one ConvertFile run. The receiver's
 // calls stay in the ConvertFile template, so that a final receiver's Advance
 // is inlined into the per-byte loop; everything else is here.
@@ -38,7 +51,10 @@ enum class OutputMode { InPlace, Whole };
 // the caller and the files see is what a run that reads each block itself,
 // after the Advance calls of the block before, would show: the run takes the
 // source's size once per block at that moment and keeps only what the source
-// holds up to it.
+// holds up to it. A whole output is a copy of the source as the run read it,
+// so a whole run whose first read gives all of the source, at the size its
+// open found and short of a block, ends with that read: a file read whole in
+// one read is not read again to find its end.
 class ConversionRun {
 public:
     // Opens the source and reads its size, makes the buffers it needs (or
@@ -46,7 +62,18 @@ public:
     // builds the output name and opens the output, unless that name reaches the
     // source itself, and empties it when it holds bytes. A failure to allocate
     // leaves the output as it was.
-    ConversionRun(const std::string &sourcePath, bool collapseSpaces, OutputMode mode, ConversionBuffers &buffers);
+    //
+    // With options.judgeSource the first block is taken before the output is
+    // opened, as the first CopyNextBlock would take it, and its first
+    // VerdictSampleSize bytes (the whole source when smaller) are judged: the
+    // file is opened and read once for both. A source judged against 866 is
+    // left there, with no output opened: see Refusal.
+    ConversionRun(const std::string &sourcePath, bool collapseSpaces, OutputMode mode, ConversionBuffers &buffers,
+                  const RunOptions &options = {});
+
+    // The verdict that ended the run before its output was opened, if one
+    // did; such a run is over: it has nothing to copy or complete.
+    std::optional<CodePageVerdict> Refusal() const noexcept { return refusal_; }
 
     std::int64_t Total() const noexcept { return total_; }
 
@@ -98,17 +125,28 @@ private:
     const ConvertingReader::Block &TakeBlock();
     const ConvertingReader::Block &ReadHere();
     const ConvertingReader::Block *NextBlock(std::int64_t &size);
+    void JudgeFirstBlock();
+    void OpenOutput(OutputMode mode, OutputNameSeen outputName);
 
     // In this order: the buffers and the reader are in place before the output
     // is opened, and the reader leaves the source before the source closes.
+    std::int64_t total_ = 0;                // first: the source's open gives it
     PlatformFile source_;
-    std::int64_t total_ = 0;
     BlockConverter lengths_;                // asked only how source and output bytes match
     BlockConverter converter_;              // converts the blocks read on this thread
     ConversionBuffers &buffers_;
     ReaderUse reader_;
+    std::string outputPath_;
     std::optional<TemporaryOutput> replacement_; // for a whole output: removed unless completed
-    PlatformFile output_;
+    std::optional<PlatformFile> output_;    // none for a refused source
+    std::optional<CodePageVerdict> refusal_;
+    // The first block, taken before the output was opened so that the source
+    // could be judged, with the size taken for it: the first CopyNextBlock's.
+    bool endsAtFirstShortRead_;             // a whole run: see the class
+    bool endFound_ = false;
+    bool firstTaken_ = false;
+    const ConvertingReader::Block *first_ = nullptr;
+    std::int64_t firstSize_ = 0;
     ConvertingReader::Block here_;          // the block read on this thread
     std::span<const std::uint8_t> sourceBlock_;
     std::span<const std::uint8_t> outputBlock_;

@@ -5,6 +5,7 @@
 
 #include <concepts>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace kirilon {
@@ -32,11 +33,17 @@ concept AdvancesInSteps = requires(Receiver &receiver, std::size_t count) {
 // `buffers`, which a caller running one file after another keeps, instead of
 // making its own; they say what the output is written in: code page 1251, or
 // each code page 866 character in UTF-8.
+//
+// `options` are the command's (see RunOptions): with options.judgeSource, a
+// source judged against code page 866 ends the run before its output is
+// opened, and its verdict is returned; the receiver has heard nothing then.
 template <std::derived_from<ConvertProgress> Receiver>
-void ConvertFile(const std::string &sourcePath, bool collapseSpaces, Receiver &progress, OutputMode mode,
-                 ConversionBuffers &buffers)
+std::optional<CodePageVerdict> ConvertFile(const std::string &sourcePath, bool collapseSpaces, Receiver &progress,
+                                           OutputMode mode, ConversionBuffers &buffers, const RunOptions &options)
 {
-    ConversionRun run(sourcePath, collapseSpaces, mode, buffers);
+    ConversionRun run(sourcePath, collapseSpaces, mode, buffers, options);
+    if (run.Refusal())
+        return run.Refusal();
     progress.Start(run.Total());
     while (run.CopyNextBlock()) {
         // Each byte of the block is written (or dropped) before its Advance.
@@ -56,6 +63,14 @@ void ConvertFile(const std::string &sourcePath, bool collapseSpaces, Receiver &p
         run.ThrowWriteFailure();
     }
     run.Complete();
+    return std::nullopt;
+}
+
+template <std::derived_from<ConvertProgress> Receiver>
+void ConvertFile(const std::string &sourcePath, bool collapseSpaces, Receiver &progress, OutputMode mode,
+                 ConversionBuffers &buffers)
+{
+    ConvertFile(sourcePath, collapseSpaces, progress, mode, buffers, RunOptions {});
 }
 
 template <std::derived_from<ConvertProgress> Receiver>

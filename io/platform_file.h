@@ -19,8 +19,9 @@ public:
     // Opens an existing regular file for reading only; other programs may go on
     // reading and writing it. Anything else (a folder, a FIFO, a socket, a
     // device) fails at once with NotARegularFile, without waiting on it. The
-    // system is told that the file will be read in order.
-    static PlatformFile OpenSource(const std::string &path);
+    // system is told that the file will be read in order. `sizeAtOpening`,
+    // when given, takes the file's size as the open found it.
+    static PlatformFile OpenSource(const std::string &path, std::int64_t *sizeAtOpening = nullptr);
 
     // Opens `path` for reading and writing, creating it when it is missing but
     // leaving an existing file as it is: the caller checks it is not `source`

@@ -53,13 +53,20 @@ void WaitForTheDisk(int handle, const std::string &path)
         ThrowLastError(path);
 }
 
+// Clears O_NONBLOCK from a source that a read found it on; whether it did.
+bool ClearedNonBlocking(int handle)
+{
+    const int flags = ::fcntl(handle, F_GETFL);
+    return flags >= 0 && (flags & O_NONBLOCK) != 0 && ::fcntl(handle, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
 // The kernel reads this far ahead of any file read from its start anyway:
 // the advice to read in order only pays for a larger one.
 constexpr off_t OwnReadAhead = 128 * 1024;
 
 } // namespace
 
-PlatformFile PlatformFile::OpenSource(const std::string &path)
+PlatformFile PlatformFile::OpenSource(const std::string &path, std::int64_t *sizeAtOpening)
 {
     const int handle = OpenWithoutWaiting(path, O_RDONLY);
     if (handle < 0)
@@ -68,10 +75,14 @@ PlatformFile PlatformFile::OpenSource(const std::string &path)
     const struct stat status = StatusOf(handle, path);
     if (!S_ISREG(status.st_mode))
         throw NotARegularFile();
-    WaitForTheDisk(handle, path);
-    // Only advice: the read-ahead it asks for is worth having, not worth failing for.
+    // A regular file is read as it is, O_NONBLOCK or not, so the flag stays
+    // (should a file system make a read wait on it all the same, ReadAt
+    // clears it then). Only advice: the read-ahead it asks for is worth
+    // having, not worth failing for.
     if (status.st_size > OwnReadAhead)
         ::posix_fadvise(handle, 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (sizeAtOpening)
+        *sizeAtOpening = status.st_size;
     return source;
 }
 
@@ -166,8 +177,13 @@ std::size_t PlatformFile::ReadAt(std::int64_t offset, std::span<std::uint8_t> bu
         const ssize_t count = ::pread(handle_, buffer.data(), buffer.size(), static_cast<off_t>(offset));
         if (count >= 0)
             return static_cast<std::size_t>(count);
-        if (errno != EINTR)
+        const int error = errno;
+        if (error == EAGAIN && ClearedNonBlocking(static_cast<int>(handle_)))
+            continue;
+        if (error != EINTR) {
+            errno = error;
             ThrowLastError(path_);
+        }
     }
 }
 

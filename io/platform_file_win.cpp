@@ -92,7 +92,7 @@ constexpr std::size_t LargestTransfer = 1u << 30;
 
 } // namespace
 
-PlatformFile PlatformFile::OpenSource(const std::string &path)
+PlatformFile PlatformFile::OpenSource(const std::string &path, std::int64_t *sizeAtOpening)
 {
     // Deleting or renaming the source is left to other programs as well, as on
     // Linux. The cache reads ahead for a file read from its start to its end.
@@ -108,6 +108,8 @@ PlatformFile PlatformFile::OpenSource(const std::string &path)
     }
     PlatformFile source(handle, path);
     ExpectDiskFile(HandleOf(handle));
+    if (sizeAtOpening)
+        *sizeAtOpening = source.Size();
     return source;
 }
 

@@ -9,6 +9,16 @@
 
 namespace kirilon {
 
+// What a caller knows of the output's name before the output is made.
+enum class OutputNameSeen {
+    Unknown,
+    // A read of the output's folder a moment ago found nothing under that
+    // name (the command's walk does): the output is made without a look
+    // there first. What has taken the name since is found when the copy is
+    // to take it, and looked at then as it would have been now.
+    Free,
+};
+
 // An output written whole or not at all: a new hidden file in the output's
 // folder that takes the output's name only once the caller has completed it.
 // Until then an existing output stays exactly as it was, and a run that fails
@@ -26,7 +36,13 @@ public:
     // umask when there is none yet. `whenTaken` is called first when
     // anything holds the output's name (it may refuse it by throwing); when
     // nothing does, one look has told so, and nothing else is asked.
-    explicit TemporaryOutput(const std::string &outputPath, const std::function<void()> &whenTaken = {});
+    //
+    // With OutputNameSeen::Free, where the system makes files without a name,
+    // there is no look: the file is made at once, and the look, `whenTaken`
+    // and the refusals above come in Commit, should anything hold the name
+    // by then. `whenTaken` must then stay callable until Commit.
+    explicit TemporaryOutput(const std::string &outputPath, const std::function<void()> &whenTaken = {},
+                             OutputNameSeen seen = OutputNameSeen::Unknown);
 
     // Removes the temporary file unless it has taken the output's name.
     ~TemporaryOutput();
@@ -42,7 +58,8 @@ public:
 
     // Gives the temporary file, closed by the caller, the output's name: the
     // output is replaced in one step. A link planted there meanwhile is
-    // replaced itself, never followed.
+    // replaced itself, never followed (refused, for an output made without
+    // a look).
     void Commit();
 
     const std::string &TemporaryPath() const noexcept { return temporaryPath_; }
@@ -53,7 +70,7 @@ public:
     static std::string TemporaryNameFor(const std::string &outputPath, unsigned long long attempt);
 
 private:
-    void Create(const std::function<void()> &whenTaken);
+    void Create(const std::function<void()> &whenTaken, OutputNameSeen seen);
 
     // Where the system makes files without a name (Linux's O_TMPFILE), a new
     // output is one of them until it is linked under the output's name: one
@@ -62,6 +79,8 @@ private:
     bool CreateUnnamed();
     void LinkUnnamed();
     std::intptr_t unnamed_ = -1;
+    bool lookAtCommit_ = false;         // made without a look at the output's name
+    std::function<void()> whenTaken_;   // called then, if anything holds it
 
     std::string outputPath_;
     std::string temporaryPath_;

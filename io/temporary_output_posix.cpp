@@ -4,6 +4,7 @@
 #include "in_out_error.h"
 #include "temporary_files.h"
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <stdexcept>
@@ -101,6 +102,29 @@ bool CanLinkDescriptors()
     return can;
 }
 
+// Gives the file without a name at `handle` the name `path`; 0, or -1 with
+// errno set. Never through a link at `path`: linkat makes no name where
+// anything is (EEXIST). Straight from the descriptor where the system lets
+// the process do that, which spares the walk through /proc; where it does not
+// (a kernel before 6.10, for a process without CAP_DAC_READ_SEARCH) that
+// fails as if nothing were there, and the entry in /proc is used from then on.
+int LinkDescriptor(int handle, const std::string &path)
+{
+    static std::atomic<bool> byDescriptor {true};
+    if (byDescriptor.load(std::memory_order_relaxed)) {
+        if (::linkat(handle, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0)
+            return 0;
+        if (errno != ENOENT && errno != EPERM && errno != EINVAL)
+            return -1;
+    }
+    const std::string from = DescriptorPath(handle);
+    if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0)
+        return -1;
+    // The name could be made, so it was the descriptor the system refused.
+    byDescriptor.store(false, std::memory_order_relaxed);
+    return 0;
+}
+
 } // namespace
 
 bool TemporaryOutput::CreateUnnamed()
@@ -130,16 +154,24 @@ bool TemporaryOutput::CreateUnnamed()
 
 // Under the output's name, unless something has taken it since the look:
 // then under a hidden name first, renamed over it as a named file would be.
+// For an output made without a look, what has taken the name is looked at
+// now, as the look would have (a link there, a file nobody may write and
+// anything but a regular file are refused), and the copy takes its
+// permissions before it takes its place.
 void TemporaryOutput::LinkUnnamed()
 {
-    const std::string from = DescriptorPath(unnamed_);
-    if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, outputPath_.c_str(), AT_SYMLINK_FOLLOW) == 0)
+    const int handle = static_cast<int>(unnamed_);
+    if (LinkDescriptor(handle, outputPath_) == 0)
         return;
     if (errno != EEXIST)
         throw InOutErrorFromErrno(errno, outputPath_, FileStep::OpenOutput);
+    if (lookAtCommit_) {
+        if (const std::optional<ExistingOutput> old = LookAtOutput(outputPath_, whenTaken_))
+            TakeAccessOf(handle, *old, outputPath_);
+    }
     for (int attempt = 0;; ++attempt) {
         const std::string candidate = TemporaryNameFor(outputPath_, static_cast<unsigned long long>(attempt));
-        if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        if (LinkDescriptor(handle, candidate) != 0) {
             if (errno != EEXIST || attempt + 1 == NameAttempts)
                 throw InOutErrorFromErrno(errno, candidate, FileStep::OpenOutput);
             continue;
@@ -153,14 +185,22 @@ void TemporaryOutput::LinkUnnamed()
     }
 }
 
-TemporaryOutput::TemporaryOutput(const std::string &outputPath, const std::function<void()> &whenTaken)
+TemporaryOutput::TemporaryOutput(const std::string &outputPath, const std::function<void()> &whenTaken,
+                                 OutputNameSeen seen)
     : outputPath_(outputPath)
 {
-    Create(whenTaken);
+    Create(whenTaken, seen);
 }
 
-void TemporaryOutput::Create(const std::function<void()> &whenTaken)
+void TemporaryOutput::Create(const std::function<void()> &whenTaken, OutputNameSeen seen)
 {
+    // A name seen free a moment ago most likely still is: a look there would
+    // cost as much as making the file, and Commit finds out anyway.
+    if (seen == OutputNameSeen::Free && CreateUnnamed()) {
+        whenTaken_ = whenTaken;
+        lookAtCommit_ = true;
+        return;
+    }
     const std::optional<ExistingOutput> old = LookAtOutput(outputPath_, whenTaken);
     if (!old && CreateUnnamed())
         return;

@@ -73,13 +73,15 @@ void RemoveQuietly(const std::string &path) noexcept
 
 } // namespace
 
-TemporaryOutput::TemporaryOutput(const std::string &outputPath, const std::function<void()> &whenTaken)
+TemporaryOutput::TemporaryOutput(const std::string &outputPath, const std::function<void()> &whenTaken,
+                                 OutputNameSeen seen)
     : outputPath_(outputPath)
 {
-    Create(whenTaken);
+    Create(whenTaken, seen);
 }
 
-void TemporaryOutput::Create(const std::function<void()> &whenTaken)
+// Windows makes no file without a name: there is always a look, whatever was seen.
+void TemporaryOutput::Create(const std::function<void()> &whenTaken, OutputNameSeen)
 {
     LookAtOutput(outputPath_, whenTaken);
     // Hidden until it has its name; others may delete it, so that an

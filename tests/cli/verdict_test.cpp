@@ -1,5 +1,6 @@
 #include "cli_test_files.h"
 #include "command_run.h"
+#include "read_only_file.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,52 @@ TEST_F(Archive, LeavesFilesInOtherCodePages)
     EXPECT_TRUE(ReadFile(folder_ / "DOS_c.PRN") == BytesOf(WindowsReport));
     EXPECT_FALSE(FileExists(folder_ / "OLD_c.PRN"));
     EXPECT_FALSE(FileExists(folder_ / "NEW_c.PRN"));
+}
+
+// What the walk puts between a folder and the names it finds there.
+#ifdef _WIN32
+constexpr char FolderSeparator = '\\';
+#else
+constexpr char FolderSeparator = '/';
+#endif
+
+// A file not converted leaves its output's name as it was, named or found
+// by the walk: no output and no temporary file appear, and an output there
+// already is not even looked at (a read-only one, which a look would refuse,
+// gives no failure).
+TEST(NotConverted, LeavesItsOutputsNameAsItWas)
+{
+    TemporaryFolder folder;
+    std::string large;
+    while (large.size() < 600 * 1024)
+        large += WindowsReport;
+    WriteFile(folder / "OLD.PRN", BytesOf(WindowsReport));
+    WriteFile(folder / "LARGE.PRN", BytesOf(large));
+    WriteFile(folder / "KEPT.PRN", BytesOf(WindowsReport));
+    WriteFile(folder / "KEPT_c.PRN", BytesOf("old"));
+    const ReadOnlyFile locked(folder / "KEPT_c.PRN");
+    if (!locked.Active())
+        GTEST_SKIP() << locked.WhyNot();
+    const auto before = TreeOf(folder.Path());
+
+    for (const std::vector<std::string> &arguments :
+         {std::vector<std::string>{"KEPT.PRN", "LARGE.PRN", "OLD.PRN"}, std::vector<std::string>{"-r", "."}}) {
+        const CommandResult result = RunConverter(arguments, {.folder = folder.Path()});
+        EXPECT_EQ(result.exitStatus, 0) << arguments.front();
+        EXPECT_EQ(result.err, "");
+        const bool walked = arguments.front() == "-r";
+        const std::string prefix = walked ? std::string(".") + FolderSeparator : "";
+        EXPECT_EQ(LinesOf(result.out),
+                  (std::vector<std::string>{
+                      prefix + "KEPT.PRN: not converted: looks like code page 1251, not 866 (--force converts it)",
+                      prefix + "LARGE.PRN: not converted: looks like code page 1251, not 866 (--force converts it)",
+                      prefix + "OLD.PRN: not converted: looks like code page 1251, not 866 (--force converts it)",
+                      // The walk finds KEPT_c.PRN too: the output of another file.
+                      std::string("0 converted, 0 failed, ") + (walked ? "1" : "0") +
+                          " skipped, 3 not in code page 866",
+                  }));
+        EXPECT_EQ(TreeOf(folder.Path()), before);
+    }
 }
 
 // Our own output whose source is gone is not converted a second time.
