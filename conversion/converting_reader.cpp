@@ -2,6 +2,8 @@
 
 #include "cache_flush.h"
 
+#include <chrono>
+
 namespace kirilon {
 
 namespace {
@@ -29,6 +31,12 @@ void WaitBriefly(std::unique_lock<std::mutex> &lock, Ready ready)
         lock.lock();
     }
 }
+
+// How long a side waits without sleeping while its turn is coming (for the
+// reader: the run's thread reads a block, or writes the one it holds; for the
+// run: the reader's read is under way): about the time of one block's read. Woken from a sleep, a thread
+// on a busy machine may wait longer than that for a processor.
+constexpr std::chrono::microseconds TurnComingWait {250};
 
 } // namespace
 
@@ -66,8 +74,12 @@ void ConvertingReader::Read()
 {
     std::unique_lock lock(mutex_);
     const auto mayGoOn = [this] { return MayRead() || stopping_; };
+    const auto turnComing = [this] { return !waiting_ && (readingHere_ || handedOut_); };
     for (;;) {
         WaitBriefly(lock, mayGoOn);
+        const auto until = std::chrono::steady_clock::now() + TurnComingWait;
+        while (!mayGoOn() && turnComing() && std::chrono::steady_clock::now() < until)
+            WaitBriefly(lock, mayGoOn);
         if (!mayGoOn()) {
             readerAsleep_ = true;
             changed_.wait(lock, mayGoOn);
@@ -156,9 +168,16 @@ const ConvertingReader::Block &ConvertingReader::Next()
     // block itself instead of waiting for it.
     const auto blockReady = [this] { return filled_ > 0; };
     const auto readHere = [this] { return readerAsleep_ && MayRead(); };
-    WaitBriefly(lock, [&] { return blockReady() || readHere(); });
-    if (!blockReady() && readHere())
+    const auto handInOrReadHere = [&] { return blockReady() || readHere(); };
+    WaitBriefly(lock, handInOrReadHere);
+    const auto until = std::chrono::steady_clock::now() + TurnComingWait;
+    while (!handInOrReadHere() && reading_ && std::chrono::steady_clock::now() < until)
+        WaitBriefly(lock, handInOrReadHere);
+    if (!blockReady() && readHere()) {
+        readingHere_ = true;
         ReadNextBlock(lock);
+        readingHere_ = false;
+    }
     changed_.wait(lock, blockReady);
     current_ = ring_[first_].block;
     first_ = (first_ + 1) % RingBlocks;

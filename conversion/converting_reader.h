@@ -99,6 +99,7 @@ private:
     bool collapseSpaces_ = false;
     bool reading_ = false;              // a read of source_ is under way, on either thread
     bool readerAsleep_ = false;         // the reader's thread waits to be woken
+    bool readingHere_ = false;          // the read under way is on the run's thread
     std::uint64_t converterRestarts_ = 0; // the restarts converter_ has begun again after
     std::size_t first_ = 0;             // the oldest block read and not yet handed out
     std::size_t filled_ = 0;            // blocks read and not yet handed out
