@@ -34,8 +34,9 @@ void WaitBriefly(std::unique_lock<std::mutex> &lock, Ready ready)
 
 // How long a side waits without sleeping while its turn is coming (for the
 // reader: the run's thread reads a block, or writes the one it holds; for the
-// run: the reader's read is under way): about the time of one block's read. Woken from a sleep, a thread
-// on a busy machine may wait longer than that for a processor.
+// run: the reader's read is under way): about the time of one block's read.
+// Woken from a sleep, a thread on a busy machine may wait longer than that
+// for a processor, and the other side then reads every other block itself.
 constexpr std::chrono::microseconds TurnComingWait {250};
 
 } // namespace
