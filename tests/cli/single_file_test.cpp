@@ -1,5 +1,6 @@
 #include "cli_test_files.h"
 #include "command_run.h"
+#include "recording_receiver.h"
 #include "test_files.h"
 #include "conversion/conversion_run.h"
 #include "conversion/convert_file.h"
@@ -10,12 +11,6 @@
 
 namespace kirilon::test {
 namespace {
-
-class NoReceiver final : public ConvertProgress {
-public:
-    void Start(std::int64_t) override {}
-    void Advance() override {}
-};
 
 struct SingleFileCase {
     const char *name;

@@ -1,3 +1,4 @@
+#include "recording_receiver.h"
 #include "test_files.h"
 #include "conversion/code_page_characters.h"
 #include "conversion/conversion_run.h"
@@ -14,12 +15,6 @@ namespace kirilon {
 namespace {
 
 using test::Bytes;
-
-class NoReceiver final : public ConvertProgress {
-public:
-    void Start(std::int64_t) override {}
-    void Advance() override {}
-};
 
 // What iconv makes of the file `from` in `codePage`: UTF-8.
 Bytes Iconv(const std::string &codePage, const std::string &from, const std::string &to)
@@ -42,7 +37,7 @@ TEST(Utf8Iconv, EveryValueAsIconvWritesIt)
 {
     test::TemporaryFolder folder;
     test::WriteFile(folder / "ALL.TXT", EveryByteValue());
-    NoReceiver receiver;
+    test::NoReceiver receiver;
     ConvertFile(folder / "ALL.TXT", false, receiver, OutputMode::InPlace, OutputEncoding::Utf8);
     EXPECT_TRUE(test::ReadFile(folder / "ALL_c.TXT") == Iconv("CP866", folder / "ALL.TXT", folder / "iconv.txt"));
 }
@@ -61,7 +56,7 @@ TEST(Utf8Iconv, LargeFileWithBlockEdgesAtMultiByteCharacters)
         source[edge] = 0xB0;       // ░, the first of the next
     }
     test::WriteFile(folder / "BIG.PRN", source);
-    NoReceiver receiver;
+    test::NoReceiver receiver;
     ConvertFile(folder / "BIG.PRN", false, receiver, OutputMode::InPlace, OutputEncoding::Utf8);
     const Bytes output = test::ReadFile(folder / "BIG_c.PRN");
     EXPECT_TRUE(output == Iconv("CP866", folder / "BIG.PRN", folder / "iconv.txt"));

@@ -1,3 +1,4 @@
+#include "recording_receiver.h"
 #include "test_files.h"
 #include "conversion/block_converter.h"
 #include "conversion/conversion_run.h"
@@ -13,12 +14,6 @@ namespace kirilon {
 namespace {
 
 using test::Bytes;
-
-class NoReceiver final : public ConvertProgress {
-public:
-    void Start(std::int64_t) override {}
-    void Advance() override {}
-};
 
 // The plain form: each source byte's character, appended as UTF-8, with the
 // space rule applied to the source bytes.
@@ -100,7 +95,7 @@ TEST(Utf8Output, ConvertFileWritesEveryBlockWhole)
     const Bytes source = RandomReport(2 * ConversionBlockSize + 333, 11);
     test::WriteFile(folder / "REPORT.PRN", source);
     for (const bool collapse : {false, true}) {
-        NoReceiver receiver;
+        test::NoReceiver receiver;
         ConvertFile(folder / "REPORT.PRN", collapse, receiver, OutputMode::InPlace, OutputEncoding::Utf8);
         EXPECT_TRUE(test::ReadFile(folder / "REPORT_c.PRN") == PlainUtf8(source, collapse)) << "collapse " << collapse;
     }

@@ -13,6 +13,13 @@ struct ReceiverFailure {
     int id;
 };
 
+// Hears a run and keeps nothing: for tests that look only at the files.
+class NoReceiver final : public ConvertProgress {
+public:
+    void Start(std::int64_t) override {}
+    void Advance() override {}
+};
+
 // Remembers every call and can act on a chosen Advance: run a hook (which
 // may change the files) or throw ReceiverFailure.
 class RecordingReceiver : public ConvertProgress {
