@@ -36,10 +36,11 @@ frame_offset() {
   echo $((2 * (x - left) + w + left + right - 1024)) $((2 * (y - top) + h + top + bottom - 768))
 }
 
-# expect_centred WINDOW NAME: waits up to 5 s for the frame to be centred.
+# expect_centred WINDOW NAME: waits up to 30 s for the frame to be centred (a
+# window manager on a busy machine may take seconds to frame a new window).
 expect_centred() {
   local offset
-  for _ in $(seq 50); do
+  for _ in $(seq 300); do
     offset=$(frame_offset "$1")
     read -r dx dy <<<"${offset:-99 99}"
     ((dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2)) && return
