@@ -178,6 +178,7 @@ std::size_t BlockConverter::Convert(std::span<const std::uint8_t> source, std::u
     const std::uint8_t *in = source.data();
     const std::size_t wholeChunks = source.size() / 16 * 16;
     std::size_t length = 0;
+    const bool avx512 = instructions_ == Instructions::Best && HasAvx512Vbmi2();
     const bool avx2 = AllowsAvx2() && HasAvx2();
     const bool shuffle = instructions_ != Instructions::Baseline && HasShuffle();
     if (!collapseSpaces_) {
@@ -186,7 +187,8 @@ std::size_t BlockConverter::Convert(std::span<const std::uint8_t> source, std::u
             lastWasSpace_ = in[wholeChunks - 1] == Space;
     } else {
         unsigned lastWasSpace = lastWasSpace_ ? 1 : 0;
-        length = avx2      ? CollapseChunksAvx2(in, wholeChunks, output, lastWasSpace)
+        length = avx512    ? CollapseChunksAvx512(in, wholeChunks, output, lastWasSpace)
+            : avx2    ? CollapseChunksAvx2(in, wholeChunks, output, lastWasSpace)
             : shuffle ? CollapseChunksShuffled(in, wholeChunks, output, lastWasSpace)
                       : CollapseChunksBaseline(in, wholeChunks, output, lastWasSpace);
         lastWasSpace_ = lastWasSpace != 0;

@@ -38,8 +38,11 @@ std::size_t Utf8ChunksAvx2(const std::uint8_t *in, std::size_t size, std::uint8_
 std::size_t Utf8CollapseChunksAvx2(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
                                    unsigned &lastWasSpace) noexcept;
 
-// The same 63 bytes at a time with AVX-512's byte permutes and byte compress
-// (BW, VBMI, VBMI2, with BMI2 and popcnt); only where HasAvx512Vbmi2().
+// The same with AVX-512's byte permutes and byte compress (BW, VBMI, VBMI2,
+// with BMI2 and popcnt), 64 bytes at a time to code page 1251, 63 to UTF-8;
+// only where HasAvx512Vbmi2().
+std::size_t CollapseChunksAvx512(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
+                                 unsigned &lastWasSpace) noexcept;
 std::size_t Utf8ChunksAvx512(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
                              unsigned &lastWasSpace) noexcept;
 std::size_t Utf8CollapseChunksAvx512(const std::uint8_t *in, std::size_t size, std::uint8_t *output,

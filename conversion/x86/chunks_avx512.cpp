@@ -2,6 +2,7 @@
 // HasAvx512Vbmi2() says the processor has them.
 #include "chunks.h"
 
+#include "conversion/letter_table.h"
 #include "conversion/output_encoding.h"
 
 #include <immintrin.h>
@@ -179,6 +180,64 @@ std::size_t Utf8Chunks63Here(const std::uint8_t *in, std::size_t size, std::uint
     return static_cast<std::size_t>(out - output);
 }
 
+// Code page 1251 output with the space rule, 64 bytes a turn: the upper
+// half of LetterMap as one two-register byte permute (the lower half maps to
+// itself), the spaces dropped by a byte compress.
+struct UpperLetterHalf {
+    alignas(64) std::array<std::uint8_t, 128> values;
+};
+
+constexpr UpperLetterHalf UpperLetters = [] {
+    UpperLetterHalf upper{};
+    for (std::size_t low = 0; low < 128; ++low)
+        upper.values[low] = LetterMap[0x80 + low];
+    return upper;
+}();
+
+constexpr bool LowerHalfMapsToItself()
+{
+    for (std::size_t byte = 0; byte < 0x80; ++byte)
+        if (LetterMap[byte] != byte)
+            return false;
+    return true;
+}
+static_assert(LowerHalfMapsToItself());
+
+// The `valid` bytes of `bytes` (all 64, or fewer in the last chunk of a
+// call); a dropped byte is a space after a space, so the last written byte
+// is a space exactly when the last valid byte is.
+template <bool Last>
+inline std::uint8_t *CollapseChunk(__m512i bytes, std::uint64_t valid, std::uint64_t &lastWasSpace,
+                                   std::uint8_t *out) noexcept
+{
+    const __m512i upper =
+        _mm512_permutex2var_epi8(Load64(UpperLetters.values.data()), bytes, Load64(UpperLetters.values.data() + 64));
+    const __m512i converted = _mm512_mask_mov_epi8(bytes, _mm512_movepi8_mask(bytes), upper);
+    const std::uint64_t spaces = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(' ')) & valid;
+    const std::uint64_t kept = valid & ~(spaces & (spaces << 1 | lastWasSpace));
+    lastWasSpace = spaces >> (63 - std::countl_zero(valid)) & 1;
+    return Store<Last>(_mm512_maskz_compress_epi8(kept, converted), static_cast<std::size_t>(std::popcount(kept)), out);
+}
+
+// Whole chunks while 64 bytes can be loaded: each one's store of 64 bytes
+// ends at most where its source bytes end, since the output is never longer
+// than the source; then the rest through a masked load and store.
+std::size_t CollapseChunks64Here(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
+                                 unsigned &lastWasSpaceAcrossCalls) noexcept
+{
+    std::uint64_t lastWasSpace = lastWasSpaceAcrossCalls;
+    std::uint8_t *out = output;
+    std::size_t i = 0;
+    for (; i + 64 <= size; i += 64)
+        out = CollapseChunk<false>(_mm512_loadu_si512(in + i), ~std::uint64_t{0}, lastWasSpace, out);
+    if (i < size) {
+        const std::uint64_t valid = _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(size - i));
+        out = CollapseChunk<true>(_mm512_maskz_loadu_epi8(valid, in + i), valid, lastWasSpace, out);
+    }
+    lastWasSpaceAcrossCalls = static_cast<unsigned>(lastWasSpace);
+    return static_cast<std::size_t>(out - output);
+}
+
 } // namespace
 
 std::size_t Utf8ChunksAvx512(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
@@ -191,6 +250,12 @@ std::size_t Utf8CollapseChunksAvx512(const std::uint8_t *in, std::size_t size, s
                                      unsigned &lastWasSpace) noexcept
 {
     return Utf8Chunks63Here<true>(in, size, output, lastWasSpace);
+}
+
+std::size_t CollapseChunksAvx512(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
+                                 unsigned &lastWasSpace) noexcept
+{
+    return CollapseChunks64Here(in, size, output, lastWasSpace);
 }
 
 } // namespace kirilon::x86_chunks

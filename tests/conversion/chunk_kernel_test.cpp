@@ -1,8 +1,10 @@
-// The vector UTF-8 output against the byte-at-a-time form, with every
-// instruction level this processor has.
+// The vector forms of the conversion, to code page 1251 and to UTF-8,
+// against the byte-at-a-time form, with every instruction level this
+// processor has.
 
 #include "test_files.h"
 #include "conversion/block_converter.h"
+#include "conversion/letter_table.h"
 #include "conversion/output_encoding.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@ using test::Bytes;
 using Instructions = BlockConverter::Instructions;
 
 struct KernelCase {
+    OutputEncoding encoding;
     Instructions instructions;
     bool collapseSpaces;
 };
@@ -25,36 +28,41 @@ struct KernelCase {
 std::string KernelCaseName(const testing::TestParamInfo<KernelCase> &info)
 {
     const Instructions level = info.param.instructions;
-    return std::string(level == Instructions::Best        ? "Best"
-                       : level == Instructions::UpToAvx2  ? "UpToAvx2"
-                       : level == Instructions::UpToSsse3 ? "UpToSsse3"
-                                                          : "Baseline") +
-           (info.param.collapseSpaces ? "Collapsed" : "AsIs");
+    const char *encoding = info.param.encoding == OutputEncoding::Utf8 ? "Utf8" : "Cp1251";
+    const char *levelName = level == Instructions::Best        ? "Best"
+                            : level == Instructions::UpToAvx2  ? "UpToAvx2"
+                            : level == Instructions::UpToSsse3 ? "UpToSsse3"
+                                                               : "Baseline";
+    return std::string(encoding) + levelName + (info.param.collapseSpaces ? "Collapsed" : "AsIs");
 }
 
-// The plain form, from the table itself: no code shared with Convert.
-Bytes TableUtf8(const Bytes &source, bool collapseSpaces, bool lastWasSpace = false)
+// The plain form, from the tables themselves: no code shared with Convert.
+Bytes FromTable(const Bytes &source, OutputEncoding encoding, bool collapseSpaces, bool lastWasSpace = false)
 {
     Bytes output;
     for (const std::uint8_t byte : source) {
         if (collapseSpaces && byte == ' ' && lastWasSpace)
             continue;
-        const Utf8Sequence &sequence = Utf8Sequences[byte];
-        output.insert(output.end(), sequence.bytes.begin(), sequence.bytes.begin() + sequence.length);
+        if (encoding == OutputEncoding::Utf8) {
+            const Utf8Sequence &sequence = Utf8Sequences[byte];
+            output.insert(output.end(), sequence.bytes.begin(), sequence.bytes.begin() + sequence.length);
+        } else {
+            output.push_back(LetterMap[byte]);
+        }
         lastWasSpace = byte == ' ';
     }
     return output;
 }
 
-class Utf8Kernel : public testing::TestWithParam<KernelCase> {
+class ChunkKernel : public testing::TestWithParam<KernelCase> {
 protected:
     // One block through Convert, in a buffer of just OutputRoom bytes (so
     // that the sanitizer sees a write past it), as after a space or not.
     Bytes ConvertBlock(std::span<const std::uint8_t> source, bool lastWasSpace = false) const
     {
-        BlockConverter converter(GetParam().collapseSpaces, OutputEncoding::Utf8, GetParam().instructions);
+        BlockConverter converter(GetParam().collapseSpaces, GetParam().encoding, GetParam().instructions);
         converter.ContinueAfter(lastWasSpace);
-        std::vector<std::uint8_t> room(BlockConverter::OutputRoom(OutputEncoding::Utf8, source.size()));
+        std::vector<std::uint8_t> room(BlockConverter::OutputRoom(GetParam().encoding, source.size()));
         const std::size_t length = converter.Convert(source, room.data());
         EXPECT_LE(length, room.size());
         const bool endsWithSpace = source.empty() ? lastWasSpace : source.back() == ' ';
@@ -65,12 +73,12 @@ protected:
     // The same source in pieces of random sizes through one converter.
     Bytes ConvertInPieces(const Bytes &source, unsigned seed) const
     {
-        BlockConverter converter(GetParam().collapseSpaces, OutputEncoding::Utf8, GetParam().instructions);
+        BlockConverter converter(GetParam().collapseSpaces, GetParam().encoding, GetParam().instructions);
         std::mt19937 random(seed);
         Bytes output;
         for (std::size_t at = 0; at < source.size();) {
             const std::size_t piece = std::min<std::size_t>(source.size() - at, random() % 300);
-            std::vector<std::uint8_t> room(BlockConverter::OutputRoom(OutputEncoding::Utf8, piece));
+            std::vector<std::uint8_t> room(BlockConverter::OutputRoom(GetParam().encoding, piece));
             const std::size_t length = converter.Convert({source.data() + at, piece}, room.data());
             output.insert(output.end(), room.begin(), room.begin() + static_cast<std::ptrdiff_t>(length));
             at += piece;
@@ -80,13 +88,14 @@ protected:
 
     Bytes Expected(const Bytes &source, bool lastWasSpace = false) const
     {
-        return TableUtf8(source, GetParam().collapseSpaces, lastWasSpace);
+        return FromTable(source, GetParam().encoding, GetParam().collapseSpaces, lastWasSpace);
     }
 };
 
-// Each value at each place of a chunk, among ASCII and among three-byte
-// characters, so that every value meets every packing of its group.
-TEST_P(Utf8Kernel, EveryValueAtEveryPlace)
+// Each value at each place of a chunk, among ASCII, spaces, box drawing and
+// letters (three-byte characters in UTF-8), so that every value meets every
+// packing of its group.
+TEST_P(ChunkKernel, EveryValueAtEveryPlace)
 {
     for (const std::uint8_t filler : {std::uint8_t{'a'}, std::uint8_t{' '}, std::uint8_t{0xC4}, std::uint8_t{0xE0}}) {
         for (unsigned value = 0; value < 256; ++value) {
@@ -101,7 +110,7 @@ TEST_P(Utf8Kernel, EveryValueAtEveryPlace)
 }
 
 // All 256 values in a row, from every start, at every length up to 64.
-TEST_P(Utf8Kernel, EveryLengthFromEveryStart)
+TEST_P(ChunkKernel, EveryLengthFromEveryStart)
 {
     Bytes all(512);
     for (std::size_t i = 0; i < all.size(); ++i)
@@ -135,7 +144,7 @@ Bytes ReportMix(std::size_t length, std::mt19937 &random)
     return bytes;
 }
 
-TEST_P(Utf8Kernel, RandomMixesInShortBlocks)
+TEST_P(ChunkKernel, RandomMixesInShortBlocks)
 {
     std::mt19937 random(18);
     for (int round = 0; round < 3000; ++round) {
@@ -145,7 +154,7 @@ TEST_P(Utf8Kernel, RandomMixesInShortBlocks)
     }
 }
 
-TEST_P(Utf8Kernel, RandomMixInPieces)
+TEST_P(ChunkKernel, RandomMixInPieces)
 {
     std::mt19937 random(19);
     const Bytes source = ReportMix(200000, random);
@@ -154,8 +163,8 @@ TEST_P(Utf8Kernel, RandomMixInPieces)
 }
 
 // Chunks as reports have them, 256 bytes each, so that every kind meets
-// the edges of the kernels' chunks: 16 and 32 bytes, and 63 for the widest,
-// three groups of 21.
+// the edges of the kernels' chunks: 16 and 32 bytes, and for the widest 64
+// (code page 1251) and 63 (UTF-8, three groups of 21).
 struct ChunkMix {
     const char *name;
     Bytes (*make)();
@@ -231,18 +240,18 @@ const ChunkMix ChunkMixes[] = {
 };
 
 // The scalar path of the converter itself, as the vector paths must match it.
-Bytes ScalarUtf8(std::span<const std::uint8_t> source, bool collapseSpaces, bool lastWasSpace)
+Bytes Scalar(std::span<const std::uint8_t> source, OutputEncoding encoding, bool collapseSpaces, bool lastWasSpace)
 {
-    BlockConverter converter(collapseSpaces, OutputEncoding::Utf8, Instructions::Baseline);
+    BlockConverter converter(collapseSpaces, encoding, Instructions::Baseline);
     converter.ContinueAfter(lastWasSpace);
-    Bytes output(BlockConverter::OutputRoom(OutputEncoding::Utf8, source.size()));
+    Bytes output(BlockConverter::OutputRoom(encoding, source.size()));
     output.resize(converter.ConvertByteByByte(source, output.data()));
     return output;
 }
 
 // Each mix from every start of the first chunk, at lengths that end on and
 // beside chunk edges, as after a space and not.
-TEST_P(Utf8Kernel, ReportChunksFromEveryStart)
+TEST_P(ChunkKernel, ReportChunksFromEveryStart)
 {
     for (const ChunkMix &mix : ChunkMixes) {
         const Bytes bytes = mix.make();
@@ -251,7 +260,7 @@ TEST_P(Utf8Kernel, ReportChunksFromEveryStart)
             for (const std::size_t length : {16u, 21u, 42u, 63u, 64u, 65u, 112u, 126u, 127u, 128u, 176u, 189u, 190u, 191u, 192u}) {
                 const std::span<const std::uint8_t> source(bytes.data() + start, length);
                 for (const bool afterSpace : {false, true}) {
-                    ASSERT_EQ(ConvertBlock(source, afterSpace), ScalarUtf8(source, GetParam().collapseSpaces, afterSpace))
+                    ASSERT_EQ(ConvertBlock(source, afterSpace), Scalar(source, GetParam().encoding, GetParam().collapseSpaces, afterSpace))
                         << mix.name << " from " << start << ", " << length << " bytes"
                         << (afterSpace ? ", after a space" : "");
                 }
@@ -262,16 +271,16 @@ TEST_P(Utf8Kernel, ReportChunksFromEveryStart)
 
 // Each mix cut into two blocks at every place: the space rule and whole
 // characters carry across the block edge.
-TEST_P(Utf8Kernel, ReportChunksAcrossEveryBlockEdge)
+TEST_P(ChunkKernel, ReportChunksAcrossEveryBlockEdge)
 {
     for (const ChunkMix &mix : ChunkMixes) {
         const Bytes bytes = mix.make();
-        const Bytes expected = ScalarUtf8(bytes, GetParam().collapseSpaces, false);
+        const Bytes expected = Scalar(bytes, GetParam().encoding, GetParam().collapseSpaces, false);
         for (std::size_t edge = 1; edge < bytes.size(); ++edge) {
-            BlockConverter converter(GetParam().collapseSpaces, OutputEncoding::Utf8, GetParam().instructions);
+            BlockConverter converter(GetParam().collapseSpaces, GetParam().encoding, GetParam().instructions);
             Bytes output;
             for (const auto &[from, to] : {std::pair<std::size_t, std::size_t>{0, edge}, {edge, bytes.size()}}) {
-                Bytes room(BlockConverter::OutputRoom(OutputEncoding::Utf8, to - from));
+                Bytes room(BlockConverter::OutputRoom(GetParam().encoding, to - from));
                 room.resize(converter.Convert({bytes.data() + from, to - from}, room.data()));
                 output.insert(output.end(), room.begin(), room.end());
             }
@@ -280,15 +289,18 @@ TEST_P(Utf8Kernel, ReportChunksAcrossEveryBlockEdge)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, Utf8Kernel,
-                         testing::Values(KernelCase{Instructions::Best, false}, KernelCase{Instructions::Best, true},
-                                         KernelCase{Instructions::UpToAvx2, false},
-                                         KernelCase{Instructions::UpToAvx2, true},
-                                         KernelCase{Instructions::UpToSsse3, false},
-                                         KernelCase{Instructions::UpToSsse3, true},
-                                         KernelCase{Instructions::Baseline, false},
-                                         KernelCase{Instructions::Baseline, true}),
-                         KernelCaseName);
+std::vector<KernelCase> KernelCases()
+{
+    std::vector<KernelCase> cases;
+    for (const OutputEncoding encoding : {OutputEncoding::Cp1251, OutputEncoding::Utf8})
+        for (const Instructions level :
+             {Instructions::Best, Instructions::UpToAvx2, Instructions::UpToSsse3, Instructions::Baseline})
+            for (const bool collapseSpaces : {false, true})
+                cases.push_back({encoding, level, collapseSpaces});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ChunkKernel, testing::ValuesIn(KernelCases()), KernelCaseName);
 
 } // namespace
 } // namespace kirilon
