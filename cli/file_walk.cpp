@@ -35,10 +35,21 @@ fs::path FolderPathKey(const std::string &folder)
 
 PathKey FolderKey(const std::string &folder)
 {
-    if (const auto identity = IdentityOf(folder.empty() ? "." : folder))
-        return "#" + std::to_string(identity->device) + ":" + std::to_string(identity->index);
+    // Built by appending, starting from a character: g++ 12 wrongly warns of
+    // an overlapping copy where a short literal goes before a string (its
+    // bug 105329).
+    PathKey key;
+    if (const auto identity = IdentityOf(folder.empty() ? "." : folder)) {
+        key.push_back('#');
+        key += std::to_string(identity->device);
+        key += ':';
+        key += std::to_string(identity->index);
+        return key;
+    }
     const std::u8string lexical = FolderPathKey(folder).u8string();
-    return "=" + std::string(lexical.begin(), lexical.end());
+    key.push_back('=');
+    key.append(lexical.begin(), lexical.end());
+    return key;
 }
 
 PathKey FileKey(const PathKey &folderKey, const std::string &name)
