@@ -42,11 +42,24 @@ shortcut="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Конве�
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kirilon'
 environment_key='HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment'
 
+# reg_export KEY FILE: the key as reg export writes it. Now and then, on a
+# busy machine, wine fails to start a program at all; an export only reads,
+# so it is tried three times before it counts as failed (what reg said last
+# is in $work/reg.log).
+reg_export() {
+  local attempt
+  for attempt in 1 2 3; do
+    "$wine" reg export "$1" "$2" /y >"$work/reg.log" 2>&1 && return 0
+    sleep 1
+  done
+  return 1
+}
+
 # The system PATH, from a registry export (reg query prints it in the
 # console's code page, which has no Cyrillic): a REG_EXPAND_SZ is written as
 # hex(2), its UTF-16 bytes.
 system_path() {
-  "$wine" reg export "$environment_key" "$work/environment.reg" /y >/dev/null 2>&1 || return 1
+  reg_export "$environment_key" "$work/environment.reg" || return 1
   iconv -f UTF-16 -t UTF-8 "$work/environment.reg" | tr -d '\r' \
     | awk '/^"[Pp][Aa][Tt][Hh]"=hex\(2\):/ {on = 1; sub(/^"[^"]*"=hex\(2\):/, "")} on {line = $0; more = sub(/\\$/, "", line);
            gsub(/[ ,]/, "", line); printf "%s", line; if (!more) exit}' \
@@ -54,7 +67,7 @@ system_path() {
 }
 # registry_value NAME: a value of the uninstall entry, as reg export writes it.
 registry_value() {
-  "$wine" reg export "$uninstall_key" "$work/entry.reg" /y >/dev/null 2>&1 || return 1
+  reg_export "$uninstall_key" "$work/entry.reg" || return 1
   iconv -f UTF-16 -t UTF-8 "$work/entry.reg" | tr -d '\r' | grep "^\"$1\"=" | cut -d= -f2-
 }
 
@@ -94,7 +107,7 @@ check_installed() {
     [QuietUninstallString]="\"\\\"$escaped\\\\uninstall.exe\\\" /S\"")
   local name value
   for name in "${!expected[@]}"; do
-    value=$(registry_value "$name") || fail "no \"Apps & features\" entry"
+    value=$(registry_value "$name") || fail "no \"Apps & features\" entry: $(cat "$work/reg.log")"
     [[ $value == "${expected[$name]}" ]] || fail "the entry's $name is [$value], expected [${expected[$name]}]"
   done
   value=$(registry_value EstimatedSize)
