@@ -23,4 +23,5 @@ desktop_pid=$!
 trap 'stop_wine_desktop; cleanup' EXIT
 wait_for_window "$desktop - Wine desktop" 600 >/dev/null \
   || fail "wine's virtual desktop did not appear: $(cat "$work/desktop.log")"
-"$wine" "$tests" "$@"
+# Through the guard the other test programs start by: wine may fail a start.
+bash "$(dirname "$0")/../support/run_under_wine.sh" "$wine" "$tests" "$@"
