@@ -140,10 +140,10 @@ private:
     std::optional<TemporaryOutput> replacement_; // for a whole output: removed unless completed
     std::optional<PlatformFile> output_;    // none for a refused source
     std::optional<CodePageVerdict> refusal_;
-    // The first block, taken before the output was opened so that the source
-    // could be judged, with the size taken for it: the first CopyNextBlock's.
     bool endsAtFirstShortRead_;             // a whole run: see the class
     bool endFound_ = false;
+    // The first block, taken before the output was opened so that the source
+    // could be judged, with the size taken for it: the first CopyNextBlock's.
     bool firstTaken_ = false;
     const ConvertingReader::Block *first_ = nullptr;
     std::int64_t firstSize_ = 0;

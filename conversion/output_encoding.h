@@ -44,6 +44,20 @@ inline constexpr std::array<Utf8Sequence, 256> Utf8Sequences = [] {
     return sequences;
 }();
 
+// The first byte of every sequence of three: all of them are characters from
+// U+2000 to U+2FFF (box drawing, shades, a few signs), so the vector forms
+// write it as one constant.
+inline constexpr std::uint8_t Utf8ThreeByteLead = 0xE2;
+
+constexpr bool SequencesOfThreeShareTheirLead()
+{
+    for (const Utf8Sequence &sequence : Utf8Sequences)
+        if (sequence.length == 3 && sequence.bytes[0] != Utf8ThreeByteLead)
+            return false;
+    return true;
+}
+static_assert(SequencesOfThreeShareTheirLead());
+
 // The most output bytes one source byte gives.
 constexpr std::size_t MaxOutputPerByte(OutputEncoding encoding) noexcept
 {

@@ -23,16 +23,6 @@ namespace {
 // its own last byte. Twenty-one source bytes fill 63 of a register's 64
 // places, so a chunk is 63 bytes, three groups of 21.
 
-inline constexpr std::uint8_t ThreeByteLead = 0xE2;
-
-constexpr bool SequencesOfThreeShareTheirLead()
-{
-    for (const Utf8Sequence &sequence : Utf8Sequences)
-        if (sequence.length == 3 && sequence.bytes[0] != ThreeByteLead)
-            return false;
-    return true;
-}
-static_assert(SequencesOfThreeShareTheirLead());
 static_assert(MaxUtf8SequenceLength == 3, "the places below take sequences of up to three bytes");
 
 // The byte before the last: the lead of a sequence of two (0xC2 and up), the
@@ -140,7 +130,7 @@ inline std::uint8_t *Chunk(__m512i bytes, std::uint64_t valid, std::uint64_t &la
         _mm512_permutex2var_epi8(Load64(Upper.lasts.data()), bytes, Load64(Upper.lasts.data() + 64));
     const __m512i lasts = _mm512_mask_mov_epi8(bytes, highs, upperLasts);
     const std::uint64_t threes = _mm512_mask_cmplt_epu8_mask(highs, middles, _mm512_set1_epi8(static_cast<char>(0xC0)));
-    const __m512i leads = _mm512_set1_epi8(static_cast<char>(ThreeByteLead));
+    const __m512i leads = _mm512_set1_epi8(static_cast<char>(Utf8ThreeByteLead));
     for (int group = 0; group < ChunkGroups; ++group) {
         const int shift = GroupBytes * group;
         if (Last && (valid >> shift) == 0)

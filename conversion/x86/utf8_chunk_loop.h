@@ -25,8 +25,6 @@ namespace {
 // the last byte; those take one shuffle by the row. The others (box drawing,
 // the last row's mix) are looked up by the low nibble, a table per row.
 
-inline constexpr std::uint8_t ThreeByteLead = 0xE2;
-
 constexpr std::uint8_t MiddleOf(const Utf8Sequence &sequence)
 {
     return sequence.length == 3 ? sequence.bytes[1] : sequence.length == 2 ? sequence.bytes[0] : 0;
@@ -46,14 +44,6 @@ constexpr bool IsArithmeticRow(std::size_t row)
     return true;
 }
 
-constexpr bool ThreeByteSequencesShareTheirLead()
-{
-    for (const Utf8Sequence &sequence : Utf8Sequences)
-        if (sequence.length == 3 && sequence.bytes[0] != ThreeByteLead)
-            return false;
-    return true;
-}
-static_assert(ThreeByteSequencesShareTheirLead());
 static_assert(MaxUtf8SequenceLength == 3, "the packing below takes sequences of up to three bytes");
 
 constexpr std::size_t CountTableRows()
@@ -204,7 +194,7 @@ inline std::uint8_t *PackSequences(const SixteenSequences &sequences, std::uint8
     // Group g's middle and last bytes, then the lead at byte 8.
     const __m128i lowPairs = _mm_unpacklo_epi32(sequences.middles, sequences.lasts);
     const __m128i highPairs = _mm_unpackhi_epi32(sequences.middles, sequences.lasts);
-    const __m128i leads = _mm_set1_epi8(static_cast<char>(ThreeByteLead));
+    const __m128i leads = _mm_set1_epi8(static_cast<char>(Utf8ThreeByteLead));
     output = PackGroup(_mm_unpacklo_epi64(lowPairs, leads), indices & 0xFF, output);
     output = PackGroup(_mm_unpackhi_epi64(lowPairs, leads), (indices >> 8) & 0xFF, output);
     output = PackGroup(_mm_unpacklo_epi64(highPairs, leads), (indices >> 16) & 0xFF, output);
@@ -326,7 +316,7 @@ inline std::uint8_t *PackSequences32(const ThirtyTwoSequences &sequences, std::u
     std::uint8_t *const at7 = at6 + lengths[(high >> 16) & 0xFF];
     const __m256i lowPairs = _mm256_unpacklo_epi32(sequences.middles, sequences.lasts);
     const __m256i highPairs = _mm256_unpackhi_epi32(sequences.middles, sequences.lasts);
-    const __m256i leads = _mm256_set1_epi8(static_cast<char>(ThreeByteLead));
+    const __m256i leads = _mm256_set1_epi8(static_cast<char>(Utf8ThreeByteLead));
     const __m256i group0 = PackGroupPair(_mm256_unpacklo_epi64(lowPairs, leads), low & 0xFF, high & 0xFF);
     const __m256i group1 = PackGroupPair(_mm256_unpackhi_epi64(lowPairs, leads), (low >> 8) & 0xFF, (high >> 8) & 0xFF);
     const __m256i group2 = PackGroupPair(_mm256_unpacklo_epi64(highPairs, leads), (low >> 16) & 0xFF, (high >> 16) & 0xFF);
