@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/convert_progress.h"
+#include "run/convert_progress.h"
 
 #include <cstdint>
 

@@ -24,7 +24,7 @@
 #include "bench_receivers.h"
 #include "report_generator.h"
 #include "rounds.h"
-#include "conversion/convert_file.h"
+#include "run/convert_file.h"
 #include "text/output_name.h"
 
 #include <cstdio>

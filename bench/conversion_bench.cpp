@@ -10,7 +10,7 @@
 #include "report_generator.h"
 #include "rounds.h"
 #include "conversion/block_converter.h"
-#include "conversion/convert_file.h"
+#include "run/convert_file.h"
 #include "text/output_name.h"
 
 #include <algorithm>

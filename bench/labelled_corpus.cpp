@@ -1,8 +1,8 @@
 #include "labelled_corpus.h"
 
-#include "conversion/code_page_characters.h"
+#include "codepages/code_page_characters.h"
 #include "conversion/letter_table.h"
-#include "conversion/russian_alphabet.h"
+#include "verdict/russian_alphabet.h"
 #include "text/utf8.h"
 
 #include <algorithm>

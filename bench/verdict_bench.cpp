@@ -8,7 +8,7 @@
 
 #include "bench_folder.h"
 #include "labelled_corpus.h"
-#include "conversion/code_page_verdict.h"
+#include "verdict/code_page_verdict.h"
 
 #include <chrono>
 #include <cstdio>

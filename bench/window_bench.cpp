@@ -19,7 +19,7 @@
 #include "controls/button.h"
 #include "controls/check_box.h"
 #include "controls/progress_bar.h"
-#include "conversion/convert_file.h"
+#include "run/convert_file.h"
 #include "file_controls/file_list_box.h"
 #include "file_controls/filter_combo_box.h"
 #include "forms/application.h"

@@ -1,14 +1,15 @@
 // kirilon-convert: the conversion of the window for files, folders and pipelines.
 
-#include "console.h"
-#include "convert_options.h"
-#include "file_run.h"
+#include "io/console.h"
+#include "cli/options/convert_options.h"
+#include "cli/modes/file_run.h"
 
 #include <string>
 #include <vector>
 
 int main(int argc, char **argv)
 {
+    using namespace kirilon;
     using namespace kirilon::cli;
     PrepareStandardStreams();
     const std::vector<std::string> arguments = CommandLineArguments(argc, argv);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/code_page_characters.h"
+#include "codepages/code_page_characters.h"
 
 #include <array>
 #include <cstddef>

@@ -9,22 +9,25 @@ cd "$(dirname "$0")/.."
 # folder: the groups its files may include, by their qualified spelling
 declare -A allowed=(
   [io]="io"
-  [text]="text io"
-  [conversion]="conversion io text"
-  [toolkit/forms]="forms io text conversion"
-  [toolkit/controls]="controls forms io text conversion"
-  [toolkit/file_controls]="file_controls forms io text conversion"
-  [cli]="io text conversion"
-  [ui]="forms controls file_controls io text conversion"
+  [text]="text codepages io"
+  [codepages]="codepages"
+  [conversion]="conversion codepages"
+  [verdict]="verdict codepages io text"
+  [run]="run conversion verdict codepages io text"
+  [toolkit/forms]="forms io text"
+  [toolkit/controls]="controls forms io text"
+  [toolkit/file_controls]="file_controls forms io text"
+  [cli]="cli run conversion verdict codepages io text"
+  [ui]="forms controls file_controls run conversion verdict codepages io text"
 )
-groups="io text conversion forms controls file_controls"
+groups="io text codepages conversion verdict run cli forms controls file_controls"
 
 bad=0
 for folder in "${!allowed[@]}"; do
   while IFS=: read -r file line text; do
     name=$(sed -E 's/.*#[[:space:]]*include[[:space:]]*[<"]([^>"]+)[>"].*/\1/' <<<"$text")
     case $folder/$name in
-      io/Q* | text/Q* | conversion/Q* | conversion/x86/Q*)
+      io/Q* | text/Q* | codepages/Q* | conversion/Q* | conversion/x86/Q* | verdict/Q* | run/Q*)
         echo "$file:$line: the library includes Qt: $name"; bad=1; continue ;;
     esac
     [[ $text == *'"'* ]] || continue

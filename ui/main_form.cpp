@@ -7,7 +7,7 @@
 #include "controls/check_box.h"
 #include "controls/label.h"
 #include "controls/progress_bar.h"
-#include "conversion/convert_file.h"
+#include "run/convert_file.h"
 #include "file_controls/directory_list_box.h"
 #include "file_controls/drive_combo_box.h"
 #include "file_controls/file_list_box.h"

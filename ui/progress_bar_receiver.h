@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/progress_bar.h"
-#include "conversion/convert_progress.h"
+#include "run/convert_progress.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/russian_alphabet.h"
+#include "verdict/russian_alphabet.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // kirilon_language_model: counts the letter pairs of the Russian text on
 // standard input (UTF-8) and writes the verdict's model tables to standard
 // output. See the README for the command that remakes
-// conversion/russian_bigrams.inc from Debian's manpages-ru.
+// verdict/russian_bigrams.inc from Debian's manpages-ru.
 
 #include "letter_pair_counts.h"
 #include "text/utf8.h"

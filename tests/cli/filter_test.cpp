@@ -1,7 +1,7 @@
 #include "cli_test_files.h"
 #include "command_run.h"
 #include "test_files.h"
-#include "conversion/conversion_run.h"
+#include "run/conversion_run.h"
 
 #include <gtest/gtest.h>
 

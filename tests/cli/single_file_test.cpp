@@ -2,8 +2,8 @@
 #include "command_run.h"
 #include "recording_receiver.h"
 #include "test_files.h"
-#include "conversion/conversion_run.h"
-#include "conversion/convert_file.h"
+#include "run/conversion_run.h"
+#include "run/convert_file.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "recording_receiver.h"
 #include "test_files.h"
 #include "conversion/block_converter.h"
-#include "conversion/convert_file.h"
+#include "run/convert_file.h"
 #include "text/output_name.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include "test_files.h"
 #include "conversion/block_converter.h"
-#include "conversion/convert_file.h"
+#include "run/convert_file.h"
 #include "text/output_name.h"
 
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "recording_receiver.h"
 #include "test_files.h"
 #include "conversion/block_converter.h"
-#include "conversion/conversion_run.h"
-#include "conversion/convert_file.h"
+#include "run/conversion_run.h"
+#include "run/convert_file.h"
 #include "conversion/output_encoding.h"
 #include "text/utf8.h"
 

@@ -3,7 +3,7 @@
 
 #include "recording_receiver.h"
 #include "test_files.h"
-#include "conversion/convert_file.h"
+#include "run/convert_file.h"
 #include "io/directory.h"
 #include "io/folder_entries.h"
 #include "io/in_out_error.h"

@@ -1,6 +1,6 @@
 #include "differential_inputs.h"
 
-#include "conversion/conversion_run.h"
+#include "run/conversion_run.h"
 
 #include <random>
 

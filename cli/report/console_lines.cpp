@@ -1,0 +1,104 @@
+#include "cli/report/console_lines.h"
+
+#include "io/console.h"
+#include "text/terminal_text.h"
+
+#include <cerrno>
+
+namespace kirilon::cli {
+
+ConsoleLines::ConsoleLines()
+    : outputIsTerminal_(IsTerminal(StandardStream::Output)), errorIsTerminal_(IsTerminal(StandardStream::Error))
+{
+}
+
+void ConsoleLines::PrintLine(std::FILE *stream, std::string_view line)
+{
+    const std::lock_guard lock(mutex_);
+    if (progress_.empty()) {
+        Write(stream, line);
+        return;
+    }
+    Erase();
+    Write(stream, line);
+    Flush(stream);
+    Draw();
+}
+
+void ConsoleLines::Write(std::FILE *stream, std::string_view line)
+{
+    const bool terminal = stream == stdout ? outputIsTerminal_ : errorIsTerminal_;
+    const std::string shown = terminal ? EscapedForTerminal(line) : std::string(line);
+    errno = 0;
+    const bool written = WriteText(stream, shown) && WriteText(stream, "\n");
+    if (!written && stream == stdout && !outputFailure_)
+        outputFailure_ = errno != 0 ? errno : EIO;
+}
+
+void ConsoleLines::Flush(std::FILE *stream)
+{
+    errno = 0;
+    if (std::fflush(stream) != 0 && stream == stdout && !outputFailure_)
+        outputFailure_ = errno != 0 ? errno : EIO;
+}
+
+void ConsoleLines::ShowProgress(std::string_view text)
+{
+    const std::lock_guard lock(mutex_);
+    if (progressEnded_)
+        return;
+    // Lines waiting in standard output's buffer go first, above the progress line.
+    Flush(stdout);
+    progress_ = text;
+    Draw();
+}
+
+void ConsoleLines::ClearProgress()
+{
+    const std::lock_guard lock(mutex_);
+    Erase();
+    progress_.clear();
+}
+
+void ConsoleLines::EndProgress()
+{
+    const std::lock_guard lock(mutex_);
+    Erase();
+    progress_.clear();
+    progressEnded_ = true;
+}
+
+std::optional<int> ConsoleLines::FinishStandardOutput()
+{
+    const std::lock_guard lock(mutex_);
+    Flush(stdout);
+    if (std::ferror(stdout) && !outputFailure_)
+        outputFailure_ = EIO;
+    return outputFailure_;
+}
+
+void ConsoleLines::Erase()
+{
+    if (drawnLength_ == 0)
+        return;
+    std::string blank(drawnLength_ + 2, ' ');
+    blank.front() = blank.back() = '\r';
+    WriteText(stderr, blank);
+    std::fflush(stderr);
+    drawnLength_ = 0;
+}
+
+void ConsoleLines::Draw()
+{
+    // Spaces cover what is left of a longer line drawn before.
+    const std::size_t cover = drawnLength_ > progress_.size() ? drawnLength_ - progress_.size() : 0;
+    std::string line = "\r";
+    line.append(progress_).append(cover, ' ');
+    if (cover > 0)
+        line.append("\r").append(progress_);
+    WriteText(stderr, line);
+    std::fflush(stderr);
+    drawnLength_ = progress_.size();
+}
+
+} // namespace kirilon::cli

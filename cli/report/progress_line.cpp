@@ -1,0 +1,105 @@
+#include "cli/report/progress_line.h"
+
+#include "io/console.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+namespace kirilon::cli {
+
+namespace {
+
+constexpr std::chrono::milliseconds DefaultDelay {500};
+constexpr std::chrono::milliseconds RedrawInterval {200};
+
+std::string Megabytes(std::int64_t bytes)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+    return text;
+}
+
+std::string MinutesAndSeconds(double seconds)
+{
+    const auto whole = static_cast<long long>(seconds + 0.5);
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
+    return text;
+}
+
+} // namespace
+
+ProgressLine::ProgressLine(ConsoleLines &console, const ProgressCounts &counts)
+    : console_(console), counts_(counts), start_(std::chrono::steady_clock::now()), delay_(Delay())
+{
+    if (delay_.count() <= 0)
+        Redraw();
+    drawer_ = std::jthread([this](std::stop_token stop) { RunUntilStopped(stop); });
+}
+
+ProgressLine::~ProgressLine()
+{
+    drawer_.request_stop();
+    drawer_.join();
+    console_.ClearProgress();
+}
+
+std::chrono::milliseconds ProgressLine::Delay()
+{
+    const char *setting = std::getenv("KIRILON_PROGRESS_DELAY");
+    if (setting == nullptr || *setting == '\0')
+        return DefaultDelay;
+    char *end = nullptr;
+    const double seconds = std::strtod(setting, &end);
+    if (*end != '\0' || !(seconds >= 0) || seconds > 1e6)
+        return DefaultDelay;
+    return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+}
+
+std::string ProgressLine::Text(const ProgressCounts &counts, std::chrono::duration<double> elapsed, int columns)
+{
+    const std::int64_t bytesDone = counts.bytesDone.load(std::memory_order_relaxed);
+    const double rate = elapsed.count() > 0 ? static_cast<double>(bytesDone) / elapsed.count() : 0;
+    std::string text;
+    if (counts.filesTotal > 0)
+        text += std::to_string(counts.filesDone.load()) + " of " + std::to_string(counts.filesTotal) + " files, ";
+    text += Megabytes(bytesDone);
+    if (counts.bytesTotal > 0)
+        text += " of " + Megabytes(counts.bytesTotal);
+    text += ", " + Megabytes(static_cast<std::int64_t>(rate)) + "/s";
+    if (counts.bytesTotal > 0 && rate > 0) {
+        const double left = static_cast<double>(std::max<std::int64_t>(counts.bytesTotal - bytesDone, 0)) / rate;
+        text += ", " + MinutesAndSeconds(left) + " left";
+    }
+    // The last column stays free: a line that fills it wraps on some terminals.
+    if (columns > 1 && text.size() >= static_cast<std::size_t>(columns))
+        text.resize(static_cast<std::size_t>(columns) - 1);
+    return text;
+}
+
+void ProgressLine::Redraw()
+{
+    console_.ShowProgress(Text(counts_, std::chrono::steady_clock::now() - start_, TerminalColumns()));
+}
+
+void ProgressLine::RunUntilStopped(std::stop_token stop)
+{
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    std::unique_lock lock(mutex);
+    auto next = start_ + std::max(delay_, std::chrono::milliseconds(0));
+    if (delay_.count() <= 0)
+        next += RedrawInterval;
+    for (;;) {
+        wake.wait_until(lock, stop, next, [] { return false; });
+        if (stop.stop_requested())
+            return;
+        Redraw();
+        next = std::chrono::steady_clock::now() + RedrawInterval;
+    }
+}
+
+} // namespace kirilon::cli

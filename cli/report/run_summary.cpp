@@ -1,0 +1,35 @@
+#include "cli/report/run_summary.h"
+
+#include "cli/options/exit_status.h"
+
+namespace kirilon::cli {
+
+void RunSummary::Count(const JobOutcome &outcome)
+{
+    switch (outcome.kind) {
+    case JobOutcome::Kind::Converted: ++converted_; break;
+    case JobOutcome::Kind::Failed: ++failed_; break;
+    case JobOutcome::Kind::Skipped: ++skipped_; break;
+    case JobOutcome::Kind::NotIn866: ++notIn866_; break;
+    case JobOutcome::Kind::Checked: break;
+    }
+}
+
+std::string RunSummary::Text() const
+{
+    return std::to_string(converted_) + " converted, " + std::to_string(failed_) + " failed, " +
+           std::to_string(skipped_) + " skipped" +
+           (notIn866_ > 0 ? ", " + std::to_string(notIn866_) + " not in code page 866" : std::string());
+}
+
+std::string RunSummary::InterruptedText() const
+{
+    return "interrupted: " + std::to_string(converted_) + " converted, " + std::to_string(failed_) + " failed";
+}
+
+int RunSummary::Status() const
+{
+    return failed_ == 0 ? ExitStatus::AllConverted : ExitStatus::SomeFailed;
+}
+
+} // namespace kirilon::cli

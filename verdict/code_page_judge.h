@@ -1,0 +1,69 @@
+#pragma once
+
+#include "verdict/code_page_verdict.h"
+#include "text/utf8_check.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace kirilon {
+
+// The verdict of JudgeCodePage, for a sample taken piece by piece in order,
+// so that a file need only be read as far as the verdict needs: the readings
+// of the sample under code pages 866, 1251 and KOI8-R by the letter-pair
+// model, with the runs of box drawing taken out (a span of bytes from 0xB0 to
+// 0xDF that holds three equal ones in a row, ═══, is box drawing, and every
+// reading takes it as a gap), beside a UTF-8 check.
+class CodePageJudge {
+public:
+    CodePageJudge() noexcept;
+
+    // The next bytes of the sample; a character or a box-drawing run may go
+    // on in the next piece.
+    void Take(std::span<const std::uint8_t> bytes) noexcept;
+
+    // The same a KiB at a time, stopping once the verdict is settled;
+    // returns whether it is.
+    bool TakeUntilSettled(std::span<const std::uint8_t> bytes) noexcept;
+
+    // Whether more of the sample could no longer change the verdict in
+    // practice: UTF-8 beyond doubt, or not UTF-8 and one reading far ahead
+    // of the others.
+    bool IsSettled() const noexcept;
+
+    // The verdict on what was taken so far.
+    CodePageVerdict Verdict() noexcept;
+
+    // One code page's reading: its cost under the model so far, and the state
+    // it ended in.
+    struct Reading {
+        std::uint32_t cost = 0;
+        std::uint16_t state = 0;
+    };
+
+private:
+    struct Readings {
+        Reading dos;
+        Reading windows;
+        Reading koi8;
+    };
+
+    void TakeAscii() noexcept;
+    void TakeHigh(std::uint8_t byte) noexcept;
+    void TakeGapEverywhere() noexcept;
+    void TakeInSpan(std::uint8_t byte) noexcept;
+    void EndSpan() noexcept;
+
+    Readings readings_;
+    Utf8Check utf8_;
+    std::size_t highBytes_ = 0;   // outside box drawing
+    std::size_t boxBytes_ = 0;
+    Readings beforeSpan_;         // as the span of 0xB0 to 0xDF bytes under way began
+    std::size_t spanLength_ = 0;
+    std::size_t runLength_ = 0;
+    std::uint8_t runByte_ = 0;
+    bool spanIsBox_ = false;
+};
+
+} // namespace kirilon
