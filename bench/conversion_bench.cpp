@@ -107,7 +107,7 @@ void MeasureKernel(const std::vector<std::uint8_t> &content)
     std::printf("in memory, %zu MiB in %zu KiB blocks, fastest of 7 passes:\n", content.size() >> 20, ConversionBlockSize / 1024);
     std::printf("  %-40s %8.2f GB/s\n", "memcpy", copy);
     for (const bool collapse : {true, false}) {
-        kirilon::BlockConverter converter(collapse);
+        kirilon::BlockConverter converter({.collapseSpaces = collapse});
         const double speed = passes([&](std::span<const std::uint8_t> block) {
             return converter.Convert(block, output.data());
         });

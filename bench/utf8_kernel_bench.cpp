@@ -27,7 +27,7 @@ std::size_t ConvertAll(const std::vector<std::uint8_t> &source, std::vector<std:
                        bool collapseSpaces, BlockConverter::Instructions instructions)
 {
     constexpr std::size_t BlockSize = 1 << 20;
-    BlockConverter converter(collapseSpaces, OutputEncoding::Utf8, instructions);
+    BlockConverter converter({OutputEncoding::Utf8, collapseSpaces}, instructions);
     std::size_t length = 0;
     for (std::size_t at = 0; at < source.size(); at += BlockSize) {
         const std::size_t piece = std::min(BlockSize, source.size() - at);

@@ -118,9 +118,9 @@ std::size_t BlockConverter::ConvertByteByByte(std::span<const std::uint8_t> sour
 {
     std::size_t length = 0;
     for (const std::uint8_t byte : source) {
-        if (Drops(collapseSpaces_, byte, lastWasSpace_))
+        if (Drops(options_.collapseSpaces, byte, lastWasSpace_))
             continue;
-        if (encoding_ == OutputEncoding::Utf8) {
+        if (options_.encoding == OutputEncoding::Utf8) {
             const Utf8Sequence &sequence = Utf8Sequences[byte];
             for (std::size_t i = 0; i < sequence.length; ++i)
                 output[length++] = sequence.bytes[i];
@@ -145,7 +145,7 @@ std::size_t BlockConverter::ConvertToUtf8(std::span<const std::uint8_t> source, 
         const std::size_t wholeChunks = source.size() / 16 * 16;
         unsigned lastWasSpace = lastWasSpace_ ? 1 : 0;
         std::size_t length = 0;
-        if (collapseSpaces_)
+        if (options_.collapseSpaces)
             length = avx512 ? Utf8CollapseChunksAvx512(source.data(), wholeChunks, output, lastWasSpace)
                 : avx2      ? Utf8CollapseChunksAvx2(source.data(), wholeChunks, output, lastWasSpace)
                             : Utf8CollapseChunksShuffled(source.data(), wholeChunks, output, lastWasSpace);
@@ -164,14 +164,14 @@ std::size_t BlockConverter::ConvertToUtf8(std::span<const std::uint8_t> source, 
 
 std::size_t BlockConverter::ConvertToUtf8ByWords(std::span<const std::uint8_t> source, std::uint8_t *output) noexcept
 {
-    std::uint8_t *end = collapseSpaces_ ? ConvertWordsToUtf8<true>(source.data(), source.size(), output, lastWasSpace_)
+    std::uint8_t *end = options_.collapseSpaces ? ConvertWordsToUtf8<true>(source.data(), source.size(), output, lastWasSpace_)
                                         : ConvertWordsToUtf8<false>(source.data(), source.size(), output, lastWasSpace_);
     return static_cast<std::size_t>(end - output);
 }
 
 std::size_t BlockConverter::Convert(std::span<const std::uint8_t> source, std::uint8_t *output) noexcept
 {
-    if (encoding_ == OutputEncoding::Utf8)
+    if (options_.encoding == OutputEncoding::Utf8)
         return ConvertToUtf8(source, output);
 #if defined(KIRILON_X86_CHUNKS)
     using namespace x86_chunks;
@@ -181,7 +181,7 @@ std::size_t BlockConverter::Convert(std::span<const std::uint8_t> source, std::u
     const bool avx512 = instructions_ == Instructions::Best && HasAvx512Vbmi2();
     const bool avx2 = AllowsAvx2() && HasAvx2();
     const bool shuffle = instructions_ != Instructions::Baseline && HasShuffle();
-    if (!collapseSpaces_) {
+    if (!options_.collapseSpaces) {
         length = avx2 ? ConvertChunksAvx2(in, wholeChunks, output) : ConvertChunks(in, wholeChunks, output);
         if (wholeChunks > 0)
             lastWasSpace_ = in[wholeChunks - 1] == Space;
@@ -204,7 +204,7 @@ std::size_t BlockConverter::OutputLengthOf(std::span<const std::uint8_t> source,
 {
     std::size_t length = 0;
     for (std::size_t i = 0; i < sourceCount; ++i) {
-        if (!Drops(collapseSpaces_, source[i], lastWasSpace)) {
+        if (!Drops(options_.collapseSpaces, source[i], lastWasSpace)) {
             lastWasSpace = source[i] == Space;
             length += WidthOf(source[i]);
         }
@@ -217,7 +217,7 @@ std::size_t BlockConverter::SourceBytesBefore(std::span<const std::uint8_t> sour
 {
     std::size_t length = 0;
     for (std::size_t i = 0; i < source.size(); ++i) {
-        if (!Drops(collapseSpaces_, source[i], lastWasSpace)) {
+        if (!Drops(options_.collapseSpaces, source[i], lastWasSpace)) {
             // A byte whose output was not written whole did not get written.
             length += WidthOf(source[i]);
             if (length > outputIndex)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conversion/conversion_options.h"
 #include "conversion/output_encoding.h"
 
 #include <cstddef>
@@ -9,7 +10,7 @@
 namespace kirilon {
 
 // The byte rule of the conversion run, applied to a block at a time: each
-// source byte becomes its ConvertLetter value, and with collapseSpaces a space
+// source byte becomes its ConvertLetter value, and with the space rule a space
 // that follows a written space is dropped. Whether the last written byte was a
 // space carries the rule across blocks; a run starts with it written as 0x00.
 // For UTF-8 output each source byte becomes its character's UTF-8 bytes
@@ -24,13 +25,8 @@ public:
     // processor has falls back to the next one it does have).
     enum class Instructions { Best, UpToAvx2, UpToSsse3, Baseline };
 
-    explicit BlockConverter(bool collapseSpaces, Instructions instructions = Instructions::Best) noexcept
-        : collapseSpaces_(collapseSpaces), instructions_(instructions)
-    {
-    }
-
-    BlockConverter(bool collapseSpaces, OutputEncoding encoding, Instructions instructions = Instructions::Best) noexcept
-        : collapseSpaces_(collapseSpaces), instructions_(instructions), encoding_(encoding)
+    explicit BlockConverter(const ConversionOptions &options, Instructions instructions = Instructions::Best) noexcept
+        : options_(options), instructions_(instructions)
     {
     }
 
@@ -40,7 +36,7 @@ public:
         return sourceSize * MaxOutputPerByte(encoding) + OutputSlack;
     }
 
-    OutputEncoding Encoding() const noexcept { return encoding_; }
+    const ConversionOptions &Options() const noexcept { return options_; }
 
     // Converts `source` into `output`, which holds OutputRoom(source.size())
     // bytes; returns how many bytes of output the block gave.
@@ -73,12 +69,11 @@ private:
     }
     std::size_t WidthOf(std::uint8_t byte) const noexcept
     {
-        return encoding_ == OutputEncoding::Utf8 ? Utf8Sequences[byte].length : 1;
+        return options_.encoding == OutputEncoding::Utf8 ? Utf8Sequences[byte].length : 1;
     }
 
-    bool collapseSpaces_;
+    ConversionOptions options_;
     Instructions instructions_ = Instructions::Best;
-    OutputEncoding encoding_ = OutputEncoding::Cp1251;
     bool lastWasSpace_ = false;
 };
 

@@ -6,32 +6,31 @@
 
 namespace kirilon {
 
-void ConversionBuffers::AllocateBlocks()
-{
-    if (source_)
-        return;
-    auto output = std::make_unique_for_overwrite<std::uint8_t[]>(BlockConverter::OutputRoom(encoding_, blockSize_));
-    source_ = std::make_unique_for_overwrite<std::uint8_t[]>(blockSize_);
-    output_ = std::move(output);
-}
-
 std::span<std::uint8_t> ConversionBuffers::SourceBlock()
 {
-    AllocateBlocks();
+    if (!source_)
+        source_ = std::make_unique_for_overwrite<std::uint8_t[]>(blockSize_);
     return {source_.get(), blockSize_};
 }
 
-std::uint8_t *ConversionBuffers::OutputBlock()
+std::uint8_t *ConversionBuffers::OutputBlock(const ConversionOptions &options)
 {
-    AllocateBlocks();
+    const bool tooSmall = MaxOutputPerByte(options.encoding) > MaxOutputPerByte(outputRoomFor_);
+    if (!output_ || tooSmall) {
+        const OutputEncoding roomFor = tooSmall ? options.encoding : outputRoomFor_;
+        output_ = std::make_unique_for_overwrite<std::uint8_t[]>(BlockConverter::OutputRoom(roomFor, blockSize_));
+        outputRoomFor_ = roomFor;
+    }
     return output_.get();
 }
 
-ConvertingReader *ConversionBuffers::Reader()
+ConvertingReader *ConversionBuffers::Reader(const ConversionOptions &options)
 {
+    if (reader_ && !reader_->HasRoomFor(options))
+        reader_.reset();
     if (!reader_) {
         try {
-            reader_.emplace(blockSize_, encoding_);
+            reader_.emplace(blockSize_, options.encoding);
         } catch (const std::system_error &) {
             return nullptr;   // tried again by the next run that needs it
         }

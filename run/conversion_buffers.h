@@ -16,33 +16,31 @@ namespace kirilon {
 // its thread, for larger ones. Each is made when a run first needs it, so a
 // caller that converts many files makes them once.
 //
-// The runs all write one encoding, the one the buffers are made for.
+// The output's room is made for the widest output that a run has asked
+// for so far: a caller whose runs all convert alike makes it once.
 //
 // One run at a time: the buffers belong to the run that uses them until it ends.
 class ConversionBuffers {
 public:
-    explicit ConversionBuffers(std::size_t blockSize, OutputEncoding encoding = OutputEncoding::Cp1251) noexcept
-        : blockSize_(blockSize), encoding_(encoding)
-    {
-    }
+    explicit ConversionBuffers(std::size_t blockSize) noexcept : blockSize_(blockSize) {}
 
     std::size_t BlockSize() const noexcept { return blockSize_; }
-    OutputEncoding Encoding() const noexcept { return encoding_; }
 
-    // The block buffers, allocated on the first call. Fails with std::bad_alloc.
+    // The block buffers, allocated on the first call that needs them (the
+    // output's again when `options` convert into more bytes than it holds).
+    // Fails with std::bad_alloc.
     std::span<std::uint8_t> SourceBlock();
-    std::uint8_t *OutputBlock();   // room for a converted block and its slack
+    std::uint8_t *OutputBlock(const ConversionOptions &options); // a converted block and its slack
 
-    // The reader, started on the first call that can start it; none while no
-    // thread can start, and the run then reads on its own thread: slower,
+    // The reader, started on the first call that can start it (and again
+    // when `options` convert into more bytes than its ring holds); none while
+    // no thread can start, and the run then reads on its own thread: slower,
     // with the same results. Fails with std::bad_alloc.
-    ConvertingReader *Reader();
+    ConvertingReader *Reader(const ConversionOptions &options);
 
 private:
-    void AllocateBlocks();
-
     std::size_t blockSize_;
-    OutputEncoding encoding_;
+    OutputEncoding outputRoomFor_ = OutputEncoding::Cp1251; // what output_ has room for
     std::unique_ptr<std::uint8_t[]> source_;
     std::unique_ptr<std::uint8_t[]> output_;
     std::optional<ConvertingReader> reader_;

@@ -63,13 +63,13 @@ PlatformFile OpenReplacement(const std::string &outputPath, const PlatformFile &
 
 } // namespace
 
-ConversionRun::ConversionRun(const std::string &sourcePath, bool collapseSpaces, OutputMode mode,
+ConversionRun::ConversionRun(const std::string &sourcePath, const ConversionOptions &conversion, OutputMode mode,
                              ConversionBuffers &buffers, const RunOptions &options)
     : source_(PlatformFile::OpenSource(sourcePath, &total_)),
-      lengths_(collapseSpaces, buffers.Encoding()),
-      converter_(collapseSpaces, buffers.Encoding()),
+      lengths_(conversion),
+      converter_(conversion),
       buffers_(buffers),
-      reader_(ReaderFor(buffers, collapseSpaces)),
+      reader_(ReaderFor(buffers)),
       outputPath_(MakeOutputName(sourcePath)),
       endsAtFirstShortRead_(mode == OutputMode::Whole)
 {
@@ -109,16 +109,17 @@ void ConversionRun::JudgeFirstBlock()
 // this one is written: a source of one block is read here, with no hand-over,
 // and so is any source when no thread can start. Whatever buffers the run
 // reads into are in place before the output is opened.
-ConvertingReader *ConversionRun::ReaderFor(ConversionBuffers &buffers, bool collapseSpaces)
+ConvertingReader *ConversionRun::ReaderFor(ConversionBuffers &buffers)
 {
+    const ConversionOptions &options = converter_.Options();
     if (total_ > static_cast<std::int64_t>(buffers.BlockSize())) {
-        if (ConvertingReader *const reader = buffers.Reader()) {
-            reader->Begin(source_, collapseSpaces);
+        if (ConvertingReader *const reader = buffers.Reader(options)) {
+            reader->Begin(source_, options);
             return reader;
         }
     }
     buffers.SourceBlock();
-    buffers.OutputBlock();
+    buffers.OutputBlock(options);
     return nullptr;
 }
 
@@ -129,7 +130,7 @@ const ConvertingReader::Block &ConversionRun::ReadHere()
 {
     const std::span<std::uint8_t> buffer = buffers_.SourceBlock();
     const std::size_t length = source_.ReadAt(position_, buffer);
-    std::uint8_t *output = buffers_.OutputBlock();
+    std::uint8_t *output = buffers_.OutputBlock(converter_.Options());
     converter_.ContinueAfter(lastWasSpace_);
     here_.start = position_;
     here_.source = buffer.first(length);

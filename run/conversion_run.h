@@ -68,8 +68,8 @@ public:
     // VerdictSampleSize bytes (the whole source when smaller) are judged: the
     // file is opened and read once for both. A source judged against 866 is
     // left there, with no output opened: see Refusal.
-    ConversionRun(const std::string &sourcePath, bool collapseSpaces, OutputMode mode, ConversionBuffers &buffers,
-                  const RunOptions &options = {});
+    ConversionRun(const std::string &sourcePath, const ConversionOptions &conversion, OutputMode mode,
+                  ConversionBuffers &buffers, const RunOptions &options = {});
 
     // The verdict that ended the run before its output was opened, if one
     // did; such a run is over: it has nothing to copy or complete.
@@ -121,7 +121,7 @@ private:
         ConvertingReader *reader_;
     };
 
-    ConvertingReader *ReaderFor(ConversionBuffers &buffers, bool collapseSpaces);
+    ConvertingReader *ReaderFor(ConversionBuffers &buffers);
     const ConvertingReader::Block &TakeBlock();
     const ConvertingReader::Block &ReadHere();
     const ConvertingReader::Block *NextBlock(std::int64_t &size);

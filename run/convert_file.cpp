@@ -4,7 +4,7 @@ namespace kirilon {
 
 void ConvertFile(const std::string &sourcePath, bool collapseSpaces, ConvertProgress &progress)
 {
-    ConvertFile<ConvertProgress>(sourcePath, collapseSpaces, progress);
+    ConvertFile<ConvertProgress>(sourcePath, ConversionOptions {.collapseSpaces = collapseSpaces}, progress);
 }
 
 } // namespace kirilon

@@ -27,21 +27,21 @@ concept AdvancesInSteps = requires(Receiver &receiver, std::size_t count) {
 };
 
 // The same run, calling Advance on the receiver's own type, so that a final
-// receiver's inline Advance costs next to nothing per byte. `mode` says how
-// the output is written: in place, as the window writes it, or whole, as the
-// command does (see OutputMode). The run uses the buffers (and the reader) of
-// `buffers`, which a caller running one file after another keeps, instead of
-// making its own; they say what the output is written in: code page 1251, or
-// each code page 866 character in UTF-8.
+// receiver's inline Advance costs next to nothing per byte. `conversion` says
+// what the bytes become (see ConversionOptions), `mode` how the output is
+// written: in place, as the window writes it, or whole, as the command does
+// (see OutputMode). The run uses the buffers (and the reader) of `buffers`,
+// which a caller running one file after another keeps, instead of making its own.
 //
 // `options` are the command's (see RunOptions): with options.judgeSource, a
 // source judged against code page 866 ends the run before its output is
 // opened, and its verdict is returned; the receiver has heard nothing then.
 template <std::derived_from<ConvertProgress> Receiver>
-std::optional<CodePageVerdict> ConvertFile(const std::string &sourcePath, bool collapseSpaces, Receiver &progress,
-                                           OutputMode mode, ConversionBuffers &buffers, const RunOptions &options)
+std::optional<CodePageVerdict> ConvertFile(const std::string &sourcePath, const ConversionOptions &conversion,
+                                           Receiver &progress, OutputMode mode, ConversionBuffers &buffers,
+                                           const RunOptions &options = {})
 {
-    ConversionRun run(sourcePath, collapseSpaces, mode, buffers, options);
+    ConversionRun run(sourcePath, conversion, mode, buffers, options);
     if (run.Refusal())
         return run.Refusal();
     progress.Start(run.Total());
@@ -67,18 +67,17 @@ std::optional<CodePageVerdict> ConvertFile(const std::string &sourcePath, bool c
 }
 
 template <std::derived_from<ConvertProgress> Receiver>
-void ConvertFile(const std::string &sourcePath, bool collapseSpaces, Receiver &progress, OutputMode mode,
-                 ConversionBuffers &buffers)
+void ConvertFile(const std::string &sourcePath, const ConversionOptions &conversion, Receiver &progress,
+                 OutputMode mode = OutputMode::InPlace)
 {
-    ConvertFile(sourcePath, collapseSpaces, progress, mode, buffers, RunOptions {});
+    ConversionBuffers buffers(ConversionBlockSize);
+    ConvertFile(sourcePath, conversion, progress, mode, buffers);
 }
 
 template <std::derived_from<ConvertProgress> Receiver>
-void ConvertFile(const std::string &sourcePath, bool collapseSpaces, Receiver &progress,
-                 OutputMode mode = OutputMode::InPlace, OutputEncoding encoding = OutputEncoding::Cp1251)
+void ConvertFile(const std::string &sourcePath, bool collapseSpaces, Receiver &progress)
 {
-    ConversionBuffers buffers(ConversionBlockSize, encoding);
-    ConvertFile(sourcePath, collapseSpaces, progress, mode, buffers);
+    ConvertFile(sourcePath, ConversionOptions {.collapseSpaces = collapseSpaces}, progress);
 }
 
 } // namespace kirilon

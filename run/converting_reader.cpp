@@ -103,7 +103,7 @@ void ConvertingReader::ReadNextBlock(std::unique_lock<std::mutex> &lock)
 {
     if (restarts_ != converterRestarts_) {
         converterRestarts_ = restarts_;
-        converter_ = BlockConverter(collapseSpaces_, encoding_);
+        converter_ = BlockConverter(options_);
         converter_.ContinueAfter(restartAfterSpace_);
     }
     const std::uint64_t restartsSeen = restarts_;
@@ -138,12 +138,12 @@ void ConvertingReader::ReadNextBlock(std::unique_lock<std::mutex> &lock)
     changed_.notify_all();
 }
 
-void ConvertingReader::Begin(const PlatformFile &source, bool collapseSpaces)
+void ConvertingReader::Begin(const PlatformFile &source, const ConversionOptions &options)
 {
     const std::lock_guard lock(mutex_);
     DropBlocks();
     source_ = &source;
-    collapseSpaces_ = collapseSpaces;
+    options_ = options;
     restartAfterSpace_ = false;
     offset_ = 0;
     waiting_ = false;

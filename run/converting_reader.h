@@ -53,14 +53,21 @@ public:
     // no room for its stack).
     explicit ConvertingReader(std::size_t blockSize, OutputEncoding encoding = OutputEncoding::Cp1251);
 
+    // Whether the ring has room for blocks converted with `options`.
+    bool HasRoomFor(const ConversionOptions &options) const noexcept
+    {
+        return MaxOutputPerByte(options.encoding) <= MaxOutputPerByte(encoding_);
+    }
+
     // Ends the thread and waits for it.
     ~ConvertingReader();
     ConvertingReader(const ConvertingReader &) = delete;
     ConvertingReader &operator=(const ConvertingReader &) = delete;
 
-    // Starts reading `source` from its first byte, converting as a run
-    // starts; `source` must stay open until Finish.
-    void Begin(const PlatformFile &source, bool collapseSpaces);
+    // Starts reading `source` from its first byte, converting with `options`
+    // (which the ring has room for) as a run starts; `source` must stay open
+    // until Finish.
+    void Begin(const PlatformFile &source, const ConversionOptions &options);
 
     // The next block in order, once it is read and converted (here, when the
     // reader's thread sleeps). The block handed out before goes back to the
@@ -91,12 +98,12 @@ private:
     const std::size_t blockSize_;
     const OutputEncoding encoding_;
     std::array<Slot, RingBlocks> ring_;
-    BlockConverter converter_ {false};  // the thread that reads holds it
+    BlockConverter converter_ {{}};     // the thread that reads holds it
 
     std::mutex mutex_;                  // guards everything below, not the slots' bytes
     std::condition_variable changed_;
     const PlatformFile *source_ = nullptr; // none between runs
-    bool collapseSpaces_ = false;
+    ConversionOptions options_;         // the current source's
     bool reading_ = false;              // a read of source_ is under way, on either thread
     bool readerAsleep_ = false;         // the reader's thread waits to be woken
     bool readingHere_ = false;          // the read under way is on the run's thread

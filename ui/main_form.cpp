@@ -93,7 +93,7 @@ void TForm1::btGoClick()
     const InputDiscardScope dropInputOfTheRun;
     const TRunRestorer restoreAfterRun(*btGo, *ProgressBar1);
     TProgressBarReceiver progress(*ProgressBar1);
-    ConvertFile(source, CheckBox1->Checked(), progress);
+    ConvertFile(source, ConversionOptions {.collapseSpaces = CheckBox1->Checked()}, progress);
 }
 
 void TForm1::btAboutClick()

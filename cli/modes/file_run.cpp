@@ -94,7 +94,7 @@ JobOutcome RunJob(const FileJob &job, const ConvertOptions &options, ProgressCou
         const RunOptions run {!options.force, job.outputSeenFree ? OutputNameSeen::Free : OutputNameSeen::Unknown};
         std::optional<CodePageVerdict> refusal;
         shortage.Run([&] {
-            refusal = ConvertFile(job.path, !options.keepSpaces, counter, OutputMode::Whole, buffers, run);
+            refusal = ConvertFile(job.path, options.conversion, counter, OutputMode::Whole, buffers, run);
         });
         if (refusal)
             return {JobOutcome::Kind::NotIn866, {}, *refusal};
@@ -202,7 +202,7 @@ int ConvertFiles(const ConvertOptions &options)
         if (showsProgress)
             StartProgress(progress, console, counts);
         JobQueue queue(
-            options.jobs, JobsWaiting, options.encoding,
+            options.jobs, JobsWaiting,
             [&](std::size_t index, const FileJob &job, ConversionBuffers &buffers) {
                 if (!report.Begin())
                     return JobOutcome {JobOutcome::Kind::Skipped, {}};
@@ -237,7 +237,7 @@ int ConvertFilter(const ConvertOptions &options)
             console.PrintLine(stdout, VerdictLine(StandardInputName, JudgeStandardInput()));
             return StatusAfterStandardOutput(console, ExitStatus::AllConverted);
         }
-        const auto verdict = ConvertStandardInput(!options.keepSpaces, options.encoding, !options.force, counts);
+        const auto verdict = ConvertStandardInput(options.conversion, !options.force, counts);
         if (verdict) {
             // Nothing reached standard output: a pipeline sees the refusal.
             console.PrintLine(stderr, NotConvertedLine(StandardInputName, *verdict));

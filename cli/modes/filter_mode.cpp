@@ -40,12 +40,12 @@ std::size_t ReadSample(std::span<std::uint8_t> sample)
 
 } // namespace
 
-std::optional<CodePageVerdict> ConvertStandardInput(bool collapseSpaces, OutputEncoding encoding, bool judge,
+std::optional<CodePageVerdict> ConvertStandardInput(const ConversionOptions &conversion, bool judge,
                                                     ProgressCounts &counts)
 {
-    BlockConverter converter(collapseSpaces, encoding);
+    BlockConverter converter(conversion);
     const auto input = std::make_unique<std::uint8_t[]>(ConversionBlockSize);
-    const auto output = std::make_unique<std::uint8_t[]>(BlockConverter::OutputRoom(encoding, ConversionBlockSize));
+    const auto output = std::make_unique<std::uint8_t[]>(BlockConverter::OutputRoom(conversion.encoding, ConversionBlockSize));
     std::size_t length = 0;
     if (judge) {
         length = ReadSample({input.get(), ConversionBlockSize});

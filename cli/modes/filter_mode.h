@@ -2,7 +2,7 @@
 
 #include "cli/report/progress_line.h"
 #include "verdict/code_page_verdict.h"
-#include "conversion/output_encoding.h"
+#include "conversion/conversion_options.h"
 #include "io/in_out_error.h"
 
 #include <optional>
@@ -32,7 +32,7 @@ private:
 // anything is written: when they are clearly in another code page nothing is
 // written at all and the verdict is returned. Otherwise (and without `judge`)
 // everything is converted and the result is empty.
-std::optional<CodePageVerdict> ConvertStandardInput(bool collapseSpaces, OutputEncoding encoding, bool judge,
+std::optional<CodePageVerdict> ConvertStandardInput(const ConversionOptions &conversion, bool judge,
                                                     ProgressCounts &counts);
 
 // The verdict on standard input's first VerdictSampleSize bytes; writes nothing.

@@ -41,7 +41,7 @@ std::optional<OutputEncoding> EncodingNamed(std::string name)
     return std::nullopt;
 }
 
-void DeclareOptions(CLI::App &app, ConvertOptions &options, std::string &encodingName)
+void DeclareOptions(CLI::App &app, ConvertOptions &options, bool &keepSpaces, std::string &encodingName)
 {
     // Unknown options are left over rather than refused by CLI11, whose
     // complaint about a missing PATH would otherwise hide them.
@@ -57,7 +57,7 @@ void DeclareOptions(CLI::App &app, ConvertOptions &options, std::string &encodin
                    "File-name patterns for -r, separated by ';': * any characters, ? one; letter case ignored")
         ->type_name("PATTERNS")
         ->capture_default_str();
-    app.add_flag("-k,--keep-spaces", options.keepSpaces,
+    app.add_flag("-k,--keep-spaces", keepSpaces,
                  "Keep every space; by default each run of spaces is written as one space");
     app.add_option("-j,--jobs", options.jobs, "Files converted at the same time (default: the processor count)")
         ->type_name("N")
@@ -114,8 +114,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char *const *argv)
     CLI::App app("Converts DOS Cyrillic (code page 866) text files to Windows Cyrillic (code page 1251) or UTF-8. "
                  "Each FILE gets a converted copy beside it, FILE_c.EXT.",
                  ProgramName);
+    bool keepSpaces = false;
     std::string encodingName;
-    DeclareOptions(app, parsed.options, encodingName);
+    DeclareOptions(app, parsed.options, keepSpaces, encodingName);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp &answer) {
@@ -131,6 +132,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char *const *argv)
         parsed.exitStatus = ExitStatus::UsageError;
         return parsed;
     }
+    parsed.options.conversion.collapseSpaces = !keepSpaces;
     if (const std::optional<std::string> fault = CommandLineFault(app, parsed.options)) {
         ReportUsageError(*fault);
         parsed.exitStatus = ExitStatus::UsageError;
@@ -143,7 +145,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char *const *argv)
             parsed.exitStatus = ExitStatus::UsageError;
             return parsed;
         }
-        parsed.options.encoding = *encoding;
+        parsed.options.conversion.encoding = *encoding;
     }
     const auto &paths = parsed.options.paths;
     if (paths.size() > 1 && std::find(paths.begin(), paths.end(), "-") != paths.end()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/output_encoding.h"
+#include "conversion/conversion_options.h"
 
 #include <optional>
 #include <string>
@@ -13,12 +13,11 @@ struct ConvertOptions {
     std::vector<std::string> paths;   // as given; "-" alone is the filter
     bool recursive = false;
     std::string mask = "*.prn";
-    bool keepSpaces = false;
     unsigned jobs = 1;
     bool quiet = false;
     bool check = false;   // print each file's code page verdict, write nothing
     bool force = false;   // convert whatever the verdict
-    OutputEncoding encoding = OutputEncoding::Cp1251;
+    ConversionOptions conversion;     // -k and --to
 
     bool IsFilter() const { return paths.size() == 1 && paths.front() == "-"; }
 };

@@ -25,9 +25,9 @@ JobOutcome OutcomeOf(const JobQueue::Work &work, std::size_t index, const FileJo
 
 } // namespace
 
-JobQueue::JobQueue(unsigned threads, std::size_t capacity, OutputEncoding encoding, Work work, Report report)
+JobQueue::JobQueue(unsigned threads, std::size_t capacity, Work work, Report report)
     : threads_(std::max(threads, 1u)), capacity_(std::max<std::size_t>(capacity, 1)), work_(std::move(work)),
-      report_(std::move(report)), encoding_(encoding), ownBuffers_(ConversionBlockSize, encoding)
+      report_(std::move(report)), ownBuffers_(ConversionBlockSize)
 {
 }
 
@@ -97,7 +97,7 @@ void JobQueue::ReportFirst(std::unique_lock<std::mutex> &lock)
 
 void JobQueue::RunWorker()
 {
-    ConversionBuffers buffers(ConversionBlockSize, encoding_);
+    ConversionBuffers buffers(ConversionBlockSize);
     std::unique_lock lock(mutex_);
     for (;;) {
         ++idle_;

@@ -37,8 +37,8 @@ struct JobOutcome {
 // an outcome waits until every one before it has been reported, whatever
 // order the jobs finish in. At most `capacity` jobs wait to be reported, so
 // memory stays the same however many jobs come; Add reports the first ones
-// while it waits for room. Each worker keeps its ConversionBuffers, made for
-// the run's output encoding, from job to job; with one thread, the adding
+// while it waits for room. Each worker keeps its ConversionBuffers from job
+// to job; with one thread, the adding
 // thread runs each job itself as it comes. A job that throws has Failed with
 // the exception's text.
 class JobQueue {
@@ -46,7 +46,7 @@ public:
     using Work = std::function<JobOutcome(std::size_t index, const FileJob &, ConversionBuffers &)>;
     using Report = std::function<void(std::size_t index, const FileJob &, const JobOutcome &)>;
 
-    JobQueue(unsigned threads, std::size_t capacity, OutputEncoding encoding, Work work, Report report);
+    JobQueue(unsigned threads, std::size_t capacity, Work work, Report report);
     ~JobQueue();
     JobQueue(const JobQueue &) = delete;
     JobQueue &operator=(const JobQueue &) = delete;
@@ -72,7 +72,6 @@ private:
     const std::size_t capacity_;
     const Work work_;
     const Report report_;
-    const OutputEncoding encoding_;     // what every worker's buffers are made for
     ConversionBuffers ownBuffers_;      // the adding thread's, when it runs the jobs itself
     std::size_t added_ = 0;             // jobs added so far
     bool cannotStart_ = false;          // a worker failed to start: no more are tried

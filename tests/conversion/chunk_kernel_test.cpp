@@ -60,7 +60,7 @@ protected:
     // that the sanitizer sees a write past it), as after a space or not.
     Bytes ConvertBlock(std::span<const std::uint8_t> source, bool lastWasSpace = false) const
     {
-        BlockConverter converter(GetParam().collapseSpaces, GetParam().encoding, GetParam().instructions);
+        BlockConverter converter({GetParam().encoding, GetParam().collapseSpaces}, GetParam().instructions);
         converter.ContinueAfter(lastWasSpace);
         std::vector<std::uint8_t> room(BlockConverter::OutputRoom(GetParam().encoding, source.size()));
         const std::size_t length = converter.Convert(source, room.data());
@@ -73,7 +73,7 @@ protected:
     // The same source in pieces of random sizes through one converter.
     Bytes ConvertInPieces(const Bytes &source, unsigned seed) const
     {
-        BlockConverter converter(GetParam().collapseSpaces, GetParam().encoding, GetParam().instructions);
+        BlockConverter converter({GetParam().encoding, GetParam().collapseSpaces}, GetParam().instructions);
         std::mt19937 random(seed);
         Bytes output;
         for (std::size_t at = 0; at < source.size();) {
@@ -242,7 +242,7 @@ const ChunkMix ChunkMixes[] = {
 // The scalar path of the converter itself, as the vector paths must match it.
 Bytes Scalar(std::span<const std::uint8_t> source, OutputEncoding encoding, bool collapseSpaces, bool lastWasSpace)
 {
-    BlockConverter converter(collapseSpaces, encoding, Instructions::Baseline);
+    BlockConverter converter({encoding, collapseSpaces}, Instructions::Baseline);
     converter.ContinueAfter(lastWasSpace);
     Bytes output(BlockConverter::OutputRoom(encoding, source.size()));
     output.resize(converter.ConvertByteByByte(source, output.data()));
@@ -277,7 +277,7 @@ TEST_P(ChunkKernel, ReportChunksAcrossEveryBlockEdge)
         const Bytes bytes = mix.make();
         const Bytes expected = Scalar(bytes, GetParam().encoding, GetParam().collapseSpaces, false);
         for (std::size_t edge = 1; edge < bytes.size(); ++edge) {
-            BlockConverter converter(GetParam().collapseSpaces, GetParam().encoding, GetParam().instructions);
+            BlockConverter converter({GetParam().encoding, GetParam().collapseSpaces}, GetParam().instructions);
             Bytes output;
             for (const auto &[from, to] : {std::pair<std::size_t, std::size_t>{0, edge}, {edge, bytes.size()}}) {
                 Bytes room(BlockConverter::OutputRoom(GetParam().encoding, to - from));

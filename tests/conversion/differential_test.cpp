@@ -57,7 +57,7 @@ TEST_P(Differential, ConvertFileMatchesTheByteByByteForm)
 Bytes ConvertInPieces(const Bytes &content, bool collapseSpaces, BlockConverter::Instructions instructions,
                       unsigned seed)
 {
-    BlockConverter converter(collapseSpaces, instructions);
+    BlockConverter converter({.collapseSpaces = collapseSpaces}, instructions);
     std::mt19937 random(seed);
     Bytes output;
     std::vector<std::uint8_t> buffer;
@@ -90,7 +90,7 @@ TEST_P(Differential, TheFailureBookkeepingAgreesWithTheByteByByteForm)
     const Bytes content = GetParam().input.make();
     const Bytes piece(content.begin(), content.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(content.size(), 600)));
     const bool collapse = GetParam().collapseSpaces;
-    const BlockConverter converter(collapse);
+    const BlockConverter converter({.collapseSpaces = collapse});
     // Also as a block that follows a written space.
     for (const bool afterSpace : {false, true}) {
         SCOPED_TRACE(afterSpace ? "after a space" : "after a letter");

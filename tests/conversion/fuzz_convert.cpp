@@ -40,7 +40,7 @@ Bytes ConvertInPieces(BlockConverter converter, const Bytes &content, unsigned s
     Bytes buffer;
     for (std::size_t at = 0; at < content.size();) {
         const std::size_t piece = std::min<std::size_t>(content.size() - at, random() % 100);
-        buffer.assign(BlockConverter::OutputRoom(converter.Encoding(), piece), 0);
+        buffer.assign(BlockConverter::OutputRoom(converter.Options().encoding, piece), 0);
         const std::size_t length = converter.Convert({content.data() + at, piece}, buffer.data());
         output.insert(output.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(length));
         at += piece;
@@ -51,7 +51,7 @@ Bytes ConvertInPieces(BlockConverter converter, const Bytes &content, unsigned s
 Bytes ConvertInPieces(const Bytes &content, bool collapseSpaces, BlockConverter::Instructions instructions,
                       unsigned seed)
 {
-    return ConvertInPieces(BlockConverter(collapseSpaces, instructions), content, seed);
+    return ConvertInPieces(BlockConverter({.collapseSpaces = collapseSpaces}, instructions), content, seed);
 }
 
 // UTF-8 output: the vector chunks of each instruction level against the
@@ -59,17 +59,17 @@ Bytes ConvertInPieces(const Bytes &content, bool collapseSpaces, BlockConverter:
 void CheckUtf8(const Bytes &content, bool collapseSpaces, unsigned seed)
 {
     using kirilon::OutputEncoding;
-    BlockConverter plain(collapseSpaces, OutputEncoding::Utf8);
+    BlockConverter plain({OutputEncoding::Utf8, collapseSpaces});
     Bytes expected(BlockConverter::OutputRoom(OutputEncoding::Utf8, content.size()));
     expected.resize(plain.ConvertByteByByte(content, expected.data()));
     using enum BlockConverter::Instructions;
-    Check(ConvertInPieces(BlockConverter(collapseSpaces, OutputEncoding::Utf8, Best), content, seed) == expected,
+    Check(ConvertInPieces(BlockConverter({OutputEncoding::Utf8, collapseSpaces}, Best), content, seed) == expected,
           "UTF-8, best");
-    Check(ConvertInPieces(BlockConverter(collapseSpaces, OutputEncoding::Utf8, UpToAvx2), content, seed) == expected,
+    Check(ConvertInPieces(BlockConverter({OutputEncoding::Utf8, collapseSpaces}, UpToAvx2), content, seed) == expected,
           "UTF-8, up to AVX2");
-    Check(ConvertInPieces(BlockConverter(collapseSpaces, OutputEncoding::Utf8, UpToSsse3), content, seed) == expected,
+    Check(ConvertInPieces(BlockConverter({OutputEncoding::Utf8, collapseSpaces}, UpToSsse3), content, seed) == expected,
           "UTF-8, up to SSSE3");
-    Check(ConvertInPieces(BlockConverter(collapseSpaces, OutputEncoding::Utf8, Baseline), content, seed) == expected,
+    Check(ConvertInPieces(BlockConverter({OutputEncoding::Utf8, collapseSpaces}, Baseline), content, seed) == expected,
           "UTF-8, baseline");
 }
 

@@ -38,7 +38,7 @@ TEST(Utf8Iconv, EveryValueAsIconvWritesIt)
     test::TemporaryFolder folder;
     test::WriteFile(folder / "ALL.TXT", EveryByteValue());
     test::NoReceiver receiver;
-    ConvertFile(folder / "ALL.TXT", false, receiver, OutputMode::InPlace, OutputEncoding::Utf8);
+    ConvertFile(folder / "ALL.TXT", ConversionOptions {OutputEncoding::Utf8, false}, receiver);
     EXPECT_TRUE(test::ReadFile(folder / "ALL_c.TXT") == Iconv("CP866", folder / "ALL.TXT", folder / "iconv.txt"));
 }
 
@@ -57,7 +57,7 @@ TEST(Utf8Iconv, LargeFileWithBlockEdgesAtMultiByteCharacters)
     }
     test::WriteFile(folder / "BIG.PRN", source);
     test::NoReceiver receiver;
-    ConvertFile(folder / "BIG.PRN", false, receiver, OutputMode::InPlace, OutputEncoding::Utf8);
+    ConvertFile(folder / "BIG.PRN", ConversionOptions {OutputEncoding::Utf8, false}, receiver);
     const Bytes output = test::ReadFile(folder / "BIG_c.PRN");
     EXPECT_TRUE(output == Iconv("CP866", folder / "BIG.PRN", folder / "iconv.txt"));
     EXPECT_FALSE(output.size() >= 3 && output[0] == 0xEF && output[1] == 0xBB && output[2] == 0xBF) << "a BOM";

@@ -62,7 +62,7 @@ TEST(Utf8Output, BlockConverterMatchesThePlainFormInPieces)
 {
     for (const Bytes &source : {RandomReport(5000, 7), AsciiReport(20000, 9)})
     for (const bool collapse : {false, true}) {
-        BlockConverter converter(collapse, OutputEncoding::Utf8);
+        BlockConverter converter({OutputEncoding::Utf8, collapse});
         Bytes output;
         std::mt19937 random(3);
         for (std::size_t at = 0; at < source.size();) {
@@ -96,7 +96,7 @@ TEST(Utf8Output, ConvertFileWritesEveryBlockWhole)
     test::WriteFile(folder / "REPORT.PRN", source);
     for (const bool collapse : {false, true}) {
         test::NoReceiver receiver;
-        ConvertFile(folder / "REPORT.PRN", collapse, receiver, OutputMode::InPlace, OutputEncoding::Utf8);
+        ConvertFile(folder / "REPORT.PRN", ConversionOptions {OutputEncoding::Utf8, collapse}, receiver);
         EXPECT_TRUE(test::ReadFile(folder / "REPORT_c.PRN") == PlainUtf8(source, collapse)) << "collapse " << collapse;
     }
 }
@@ -104,7 +104,7 @@ TEST(Utf8Output, ConvertFileWritesEveryBlockWhole)
 // How a write that stops inside a character is reported: that byte was not written.
 TEST(Utf8Output, ACharacterCutByAFailedWriteIsNotWritten)
 {
-    const BlockConverter converter(false, OutputEncoding::Utf8);
+    const BlockConverter converter({OutputEncoding::Utf8, false});
     const Bytes source = {'a', 0xC9, 'b'};   // a, ╔ (three bytes), b
     EXPECT_EQ(converter.SourceBytesBefore(source, false, 0), 0u);
     EXPECT_EQ(converter.SourceBytesBefore(source, false, 1), 1u);

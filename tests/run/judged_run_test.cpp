@@ -57,7 +57,7 @@ protected:
     std::optional<CodePageVerdict> Run(const std::string &source)
     {
         const RunOptions judged {.judgeSource = true};
-        return ConvertFile(source, true, receiver_, OutputMode::Whole, buffers_, judged);
+        return ConvertFile(source, ConversionOptions {}, receiver_, OutputMode::Whole, buffers_, judged);
     }
 
     test::TemporaryFolder folder_;
@@ -127,7 +127,7 @@ TEST(JudgedRunOfNothing, MakesAnEmptyCopy)
     ConversionBuffers buffers(ConversionBlockSize);
     const RunOptions judged {.judgeSource = true};
 
-    EXPECT_EQ(ConvertFile(folder / "EMPTY.PRN", true, receiver, OutputMode::Whole, buffers, judged), std::nullopt);
+    EXPECT_EQ(ConvertFile(folder / "EMPTY.PRN", ConversionOptions {}, receiver, OutputMode::Whole, buffers, judged), std::nullopt);
 
     EXPECT_TRUE(test::FileExists(folder / "EMPTY_c.PRN"));
     EXPECT_TRUE(test::ReadFile(folder / "EMPTY_c.PRN").empty());

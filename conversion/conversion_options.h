@@ -1,0 +1,17 @@
+#pragma once
+
+#include "conversion/output_encoding.h"
+
+namespace kirilon {
+
+// How the bytes of a source are converted, as one value from the command
+// line or the window down to the kernels: a new option is one more field.
+struct ConversionOptions {
+    // What the output is written in.
+    OutputEncoding encoding = OutputEncoding::Cp1251;
+    // Each space that follows a written space is dropped, so that runs of
+    // spaces shrink to one.
+    bool collapseSpaces = true;
+};
+
+} // namespace kirilon
