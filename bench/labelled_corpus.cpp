@@ -1,6 +1,8 @@
 #include "labelled_corpus.h"
 
-#include "codepages/code_page_characters.h"
+#include "codepages/cp1251.h"
+#include "codepages/cp866.h"
+#include "codepages/koi8_r.h"
 #include "conversion/letter_table.h"
 #include "verdict/russian_alphabet.h"
 #include "text/utf8.h"

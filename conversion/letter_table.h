@@ -1,31 +1,48 @@
 #pragma once
 
+#include "codepages/cp1251.h"
+#include "codepages/cp866.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
 namespace kirilon {
 
-// The 66 Cyrillic letters, position by position: code page 866 in DosLetters,
-// code page 1251 in WinLetters. Capitals first, Ё after Е and ё after е.
-// These two tables are the only place the conversion is written down.
-inline constexpr std::array<std::uint8_t, 66> DosLetters = {
-    0x80, 0x81, 0x82, 0x83, 0x84, 0x85, 0xF0, 0x86, 0x87, 0x88, 0x89,
-    0x8A, 0x8B, 0x8C, 0x8D, 0x8E, 0x8F, 0x90, 0x91, 0x92, 0x93, 0x94,
-    0x95, 0x96, 0x97, 0x98, 0x99, 0x9A, 0x9B, 0x9C, 0x9D, 0x9E, 0x9F,
-    0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xF1, 0xA6, 0xA7, 0xA8, 0xA9,
-    0xAA, 0xAB, 0xAC, 0xAD, 0xAE, 0xAF, 0xE0, 0xE1, 0xE2, 0xE3, 0xE4,
-    0xE5, 0xE6, 0xE7, 0xE8, 0xE9, 0xEA, 0xEB, 0xEC, 0xED, 0xEE, 0xEF,
-};
+// The 66 Cyrillic letters in the table's order: the capitals А to Я with Ё
+// after Е, then the small letters in the same order.
+inline constexpr std::array<char32_t, 66> CyrillicLetters = [] {
+    std::array<char32_t, 66> letters {};
+    std::size_t position = 0;
+    for (const char32_t first : {U'А', U'а'}) {
+        for (char32_t letter = first; letter < first + 32; ++letter) {
+            letters[position++] = letter;
+            if (letter == first + 5)   // Е, е
+                letters[position++] = first == U'А' ? U'Ё' : U'ё';
+        }
+    }
+    return letters;
+}();
 
-inline constexpr std::array<std::uint8_t, 66> WinLetters = {
-    0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xA8, 0xC6, 0xC7, 0xC8, 0xC9,
-    0xCA, 0xCB, 0xCC, 0xCD, 0xCE, 0xCF, 0xD0, 0xD1, 0xD2, 0xD3, 0xD4,
-    0xD5, 0xD6, 0xD7, 0xD8, 0xD9, 0xDA, 0xDB, 0xDC, 0xDD, 0xDE, 0xDF,
-    0xE0, 0xE1, 0xE2, 0xE3, 0xE4, 0xE5, 0xB8, 0xE6, 0xE7, 0xE8, 0xE9,
-    0xEA, 0xEB, 0xEC, 0xED, 0xEE, 0xEF, 0xF0, 0xF1, 0xF2, 0xF3, 0xF4,
-    0xF5, 0xF6, 0xF7, 0xF8, 0xF9, 0xFA, 0xFB, 0xFC, 0xFD, 0xFE, 0xFF,
-};
+// The bytes of the 66 letters in one code page, position by position; a code
+// page without one of them does not build.
+constexpr std::array<std::uint8_t, 66> LettersIn(const HighHalf &characters)
+{
+    std::array<std::uint8_t, 66> bytes {};
+    for (std::size_t position = 0; position < bytes.size(); ++position) {
+        const int byte = ByteOf(characters, CyrillicLetters[position]);
+        if (byte < 0)
+            throw "the code page lacks a Cyrillic letter";
+        bytes[position] = static_cast<std::uint8_t>(byte);
+    }
+    return bytes;
+}
+
+// The letters in code page 866 (DosLetters) and, position by position, in
+// code page 1251 (WinLetters), taken from the two code pages' tables: the
+// conversion is the pairs of these two.
+inline constexpr std::array<std::uint8_t, 66> DosLetters = LettersIn(Cp866Characters);
+inline constexpr std::array<std::uint8_t, 66> WinLetters = LettersIn(Cp1251Characters);
 
 // The letter's code page 1251 value, or the value itself when it is no letter.
 // The result is never looked up again: 0xE0 gives 0xF0, not Ё's partner.

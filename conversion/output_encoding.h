@@ -1,6 +1,6 @@
 #pragma once
 
-#include "codepages/code_page_characters.h"
+#include "codepages/cp866.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,8 @@
 #include "verdict/code_page_judge.h"
 
-#include "codepages/code_page_characters.h"
+#include "codepages/cp1251.h"
+#include "codepages/cp866.h"
+#include "codepages/koi8_r.h"
 #include "verdict/russian_alphabet.h"
 #include "text/utf8_check.h"
 
@@ -53,13 +55,17 @@ constexpr std::size_t StateCount = TypographyClass + 1;
 
 using ByteClasses = std::array<std::uint8_t, 256>;
 
-// The DOS code page draws boxes with 0xB0 to 0xDF. Our own converted files
-// keep them, and in the other code pages 0xB0 to 0xBF are no Russian letters
-// either, so those count as box drawing in every reading that has no letter there.
-constexpr bool IsBoxRangeOf866(unsigned byte) noexcept { return byte >= 0xB0 && byte <= 0xDF; }
-constexpr bool IsSharedBoxRange(unsigned byte) noexcept { return byte >= 0xB0 && byte <= 0xBF; }
+// The bytes that draw boxes in the DOS code page (0xB0 to 0xDF). Our own
+// converted files keep them, so each counts as box drawing in every reading
+// that has no letter there.
+constexpr auto DrawsBoxesIn866 = [] {
+    std::array<bool, 256> draws {};
+    for (unsigned byte = 0x80; byte < 0x100; ++byte)
+        draws[byte] = IsBoxDrawing(CharacterOf(Cp866Characters, static_cast<std::uint8_t>(byte)));
+    return draws;
+}();
 
-constexpr ByteClasses ClassesOf(const HighHalf &characters, bool isDos)
+constexpr ByteClasses ClassesOf(const HighHalf &characters)
 {
     ByteClasses classes {};
     for (unsigned byte = 0; byte < 0x80; ++byte)
@@ -69,7 +75,7 @@ constexpr ByteClasses ClassesOf(const HighHalf &characters, bool isDos)
         const int letter = LetterIndex(character);
         if (letter >= 0)
             classes[byte] = static_cast<std::uint8_t>(2 * letter + (IsCapital(character) ? 1 : 0));
-        else if (isDos ? IsBoxRangeOf866(byte) : IsSharedBoxRange(byte))
+        else if (DrawsBoxesIn866[byte])
             classes[byte] = BoxClass;
         else if (IsTypography(character))
             classes[byte] = TypographyClass;
@@ -82,9 +88,9 @@ constexpr ByteClasses ClassesOf(const HighHalf &characters, bool isDos)
 enum ReadingIndex { Reading866, Reading1251, ReadingKoi8R, ReadingCount };
 
 constexpr std::array<ByteClasses, ReadingCount> Classes = {
-    ClassesOf(Cp866Characters, true),
-    ClassesOf(Cp1251Characters, false),
-    ClassesOf(Koi8RCharacters, false),
+    ClassesOf(Cp866Characters),
+    ClassesOf(Cp1251Characters),
+    ClassesOf(Koi8RCharacters),
 };
 
 // The model folded into one step per byte: from each state, what a byte of
@@ -205,7 +211,7 @@ void CodePageJudge::TakeAscii() noexcept
 void CodePageJudge::TakeHigh(std::uint8_t byte) noexcept
 {
     utf8_.TakeHigh(byte);
-    if (IsBoxRangeOf866(byte))
+    if (DrawsBoxesIn866[byte])
         TakeInSpan(byte);
     else
         EndSpan();

@@ -1,4 +1,6 @@
-#include "codepages/code_page_characters.h"
+#include "codepages/cp1251.h"
+#include "codepages/cp866.h"
+#include "codepages/koi8_r.h"
 #include "verdict/code_page_judge.h"
 #include "verdict/code_page_verdict.h"
 #include "conversion/letter_table.h"
