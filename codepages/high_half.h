@@ -11,6 +11,18 @@ namespace kirilon {
 // a byte that the code page leaves undefined.
 using HighHalf = std::array<char16_t, 128>;
 
+// The table from its characters written out, sixteen to a row: a row short
+// or long of them does not build. "\000" marks an undefined byte, and the
+// characters that do not show (the no-break space, the soft hyphen) are
+// written as escapes.
+constexpr HighHalf HighHalfOf(const char16_t (&characters)[129]) noexcept
+{
+    HighHalf table {};
+    for (std::size_t index = 0; index < table.size(); ++index)
+        table[index] = characters[index];
+    return table;
+}
+
 // The character that `byte` stands for in the code page.
 constexpr char32_t CharacterOf(const HighHalf &characters, std::uint8_t byte) noexcept
 {
