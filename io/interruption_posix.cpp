@@ -1,7 +1,8 @@
 #include "io/interruption.h"
 
+#include "io/interruption_handler.h"
+
 #include <csignal>
-#include <mutex>
 #include <pthread.h>
 #include <system_error>
 #include <thread>
@@ -28,29 +29,12 @@ int StatusFor(int signal)
     return 128 + signal;
 }
 
-// The handler of the watch that lives, under a lock that the end of the
-// watch takes too, so that the handler never runs past its run.
-struct Watcher {
-    std::mutex mutex;
-    std::function<void(int)> interrupted;
-};
-
-Watcher &TheWatcher()
-{
-    static Watcher watcher;
-    return watcher;
-}
-
 void WaitForSignals(sigset_t signals)
 {
     int signal = 0;
     while (::sigwait(&signals, &signal) != 0) {
     }
-    Watcher &watcher = TheWatcher();
-    const std::lock_guard lock(watcher.mutex);
-    if (watcher.interrupted)
-        watcher.interrupted(StatusFor(signal));
-    EndProcess(StatusFor(signal));
+    InterruptionHandler::Interrupt(StatusFor(signal));
 }
 
 } // namespace
@@ -63,23 +47,18 @@ InterruptionWatch::InterruptionWatch(std::function<void(int exitStatus)> interru
     // too and only the watcher takes them, as an ordinary thread that may lock.
     if (::pthread_sigmask(SIG_BLOCK, &signals, &before) != 0)
         return;
-    {
-        const std::lock_guard lock(TheWatcher().mutex);
-        TheWatcher().interrupted = std::move(interrupted);
-    }
+    InterruptionHandler::Set(std::move(interrupted));
     try {
         std::thread(WaitForSignals, signals).detach();
     } catch (const std::system_error &) {
         ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
-        const std::lock_guard lock(TheWatcher().mutex);
-        TheWatcher().interrupted = nullptr;
+        InterruptionHandler::Clear();
     }
 }
 
 InterruptionWatch::~InterruptionWatch()
 {
-    const std::lock_guard lock(TheWatcher().mutex);
-    TheWatcher().interrupted = nullptr;
+    InterruptionHandler::Clear();
 }
 
 void EndProcess(int exitStatus) noexcept
