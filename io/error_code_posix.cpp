@@ -1,6 +1,7 @@
 #include "error_code_posix.h"
 
-#include "in_out_error.h"
+#include "io/in_out_error.h"
+#include "io/platform_path.h"
 
 #include <cerrno>
 #include <optional>
@@ -10,12 +11,12 @@ namespace kirilon {
 
 namespace {
 
+// The folder part keeps its "/": where it names a folder that is the same
+// folder, and where it names anything else stat fails, a "no" all the same.
 bool FolderOfExists(const std::string &path)
 {
-    const auto slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     struct stat info {};
-    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return ::stat(FolderOf(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool IsLink(const std::string &path)
