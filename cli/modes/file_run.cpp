@@ -9,7 +9,7 @@
 #include "io/interruption.h"
 #include "cli/walk/job_queue.h"
 #include "cli/report/progress_line.h"
-#include "cli/report/run_report.h"
+#include "cli/report/report.h"
 #include "cli/report/verdict_lines.h"
 #include "run/convert_file.h"
 #include "verdict/file_code_page.h"
@@ -186,7 +186,7 @@ int ConvertFiles(const ConvertOptions &options)
     if (showsProgress)
         CountJobs(options, counts);
     ConsoleLines console;
-    RunReport report(console, options.quiet, options.check);
+    Report report(console, options.quiet, options.check);
     // First of all threads, so that the signals reach the watcher alone.
     const InterruptionWatch watch([&](int exitStatus) {
         TemporaryFiles::AbandonAll();
