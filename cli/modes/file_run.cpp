@@ -4,7 +4,8 @@
 #include "cli/report/console_lines.h"
 #include "cli/options/exit_status.h"
 #include "cli/walk/file_walk.h"
-#include "cli/modes/filter_mode.h"
+#include "cli/modes/standard_input_conversion.h"
+#include "cli/report/stream_names.h"
 #include "cli/walk/handle_shortage.h"
 #include "io/interruption.h"
 #include "cli/walk/job_queue.h"
@@ -122,8 +123,6 @@ std::string FailureLine(const std::string &path, const std::string &failure)
     return path + ": " + WithFullStop(failure);
 }
 
-constexpr const char *StandardInputName = "standard input";
-
 // Only a person watching a terminal wants the progress line; a log file does not.
 bool ShowsProgress(const ConvertOptions &options)
 {
@@ -147,7 +146,7 @@ int StatusAfterStandardOutput(ConsoleLines &console, int status)
     const std::optional<int> failure = console.FinishStandardOutput();
     if (!failure)
         return status;
-    console.PrintLine(stderr, "kirilon-convert: " + FailureLine("standard output", StandardOutputFailureText(*failure)));
+    console.PrintLine(stderr, "kirilon-convert: " + FailureLine(StandardOutputName, StandardOutputFailureText(*failure)));
     return ExitStatus::SomeFailed;
 }
 

@@ -1,5 +1,6 @@
-#include "cli/modes/filter_mode.h"
+#include "cli/modes/standard_input_conversion.h"
 
+#include "cli/report/stream_names.h"
 #include "io/console.h"
 #include "conversion/block_converter.h"
 #include "run/conversion_run.h"
@@ -18,7 +19,7 @@ std::size_t ReadBlock(std::span<std::uint8_t> block)
     try {
         return ReadStandardInput(block);
     } catch (const EInOutError &failure) {
-        throw EStreamError(failure, "standard input");
+        throw EStreamError(failure, StandardInputName);
     }
 }
 
@@ -27,7 +28,7 @@ void WriteBlock(std::span<const std::uint8_t> block)
     try {
         WriteStandardOutput(block);
     } catch (const EInOutError &failure) {
-        throw EStreamError(failure, "standard output");
+        throw EStreamError(failure, StandardOutputName);
     }
 }
 

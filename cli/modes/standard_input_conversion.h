@@ -1,27 +1,13 @@
 #pragma once
 
+#include "cli/modes/stream_error.h"
 #include "cli/report/progress_line.h"
 #include "verdict/code_page_verdict.h"
 #include "conversion/output_encoding.h"
-#include "io/in_out_error.h"
 
 #include <optional>
-#include <string>
-#include <utility>
 
 namespace kirilon::cli {
-
-// A failed read of standard input or write of standard output: the stream's
-// name stands where a file's path would in the failure line.
-class EStreamError : public EInOutError {
-public:
-    EStreamError(const EInOutError &failure, std::string stream)
-        : EInOutError(failure), stream_(std::move(stream)) {}
-    const std::string &Stream() const noexcept { return stream_; }
-
-private:
-    std::string stream_;
-};
 
 // Converts standard input to standard output block by block through the same
 // BlockConverter as a file run, so memory stays flat whatever the length.
