@@ -12,19 +12,18 @@
 #include "cli/report/progress_line.h"
 #include "cli/report/report.h"
 #include "cli/report/verdict_lines.h"
+#include "cli/report/bytes_counter.h"
+#include "cli/report/failure_line.h"
+#include "cli/report/progress_totals.h"
+#include "cli/report/standard_output_status.h"
 #include "run/convert_file.h"
 #include "verdict/file_code_page.h"
-#include "io/platform_path.h"
 #include "io/temporary_files.h"
-#include "text/full_stop.h"
 
 #include <array>
-#include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <cstdio>
 #include <optional>
-#include <system_error>
 
 namespace kirilon::cli {
 
@@ -33,22 +32,6 @@ namespace {
 // How long an interruption waits for the jobs under way to stop: each stops
 // at its next block, unless a disk keeps it waiting.
 constexpr std::chrono::seconds InterruptionPatience {2};
-
-// Adds each block's bytes to the progress counts: one relaxed addition per
-// block, so the run keeps its speed.
-class BytesCounter final : public ConvertProgress {
-public:
-    explicit BytesCounter(std::atomic<std::int64_t> &bytesDone) : bytesDone_(bytesDone) {}
-    void Start(std::int64_t) override {}
-    void Advance() override { AdvanceBy(1); }
-    void AdvanceBy(std::size_t count) noexcept
-    {
-        bytesDone_.fetch_add(static_cast<std::int64_t>(count), std::memory_order_relaxed);
-    }
-
-private:
-    std::atomic<std::int64_t> &bytesDone_;
-};
 
 CodePageVerdict JudgeFile(const std::string &path, HandleShortage &shortage)
 {
@@ -118,55 +101,10 @@ JobOutcome RunJobCatching(const FileJob &job, const ConvertOptions &options, Pro
     }
 }
 
-std::string FailureLine(const std::string &path, const std::string &failure)
-{
-    return path + ": " + WithFullStop(failure);
-}
-
-// Only a person watching a terminal wants the progress line; a log file does not.
-bool ShowsProgress(const ConvertOptions &options)
-{
-    return !options.quiet && IsTerminal(StandardStream::Error);
-}
-
-// The progress line, or none when no thread can be started to draw it.
-void StartProgress(std::optional<ProgressLine> &progress, ConsoleLines &console, const ProgressCounts &counts)
-{
-    try {
-        progress.emplace(console, counts);
-    } catch (const std::system_error &) {
-        console.ClearProgress();
-    }
-}
-
-// The report lines that standard output could not take: the run's own
-// failure, after the files' (whose copies are written all the same).
-int StatusAfterStandardOutput(ConsoleLines &console, int status)
-{
-    const std::optional<int> failure = console.FinishStandardOutput();
-    if (!failure)
-        return status;
-    console.PrintLine(stderr, "kirilon-convert: " + FailureLine(StandardOutputName, StandardOutputFailureText(*failure)));
-    return ExitStatus::SomeFailed;
-}
-
 // Jobs waiting for their line at most: enough that every worker finds the
 // next file ready while one large file holds up the lines, few enough that
 // memory stays small whatever the number of files.
 constexpr std::size_t JobsWaiting = 4096;
-
-// The totals the progress line shows, from a walk of its own that keeps
-// only the counts: the run's walk hands its files on as it goes.
-void CountJobs(const ConvertOptions &options, ProgressCounts &counts)
-{
-    WalkJobs(options.paths, {options.recursive, options.mask}, [&](FileJob job) {
-        ++counts.filesTotal;
-        std::error_code failed;
-        const auto size = std::filesystem::file_size(FileSystemPath(job.path), failed);
-        if (job.kind != FileJob::Kind::Failed && !failed)
-            counts.bytesTotal += static_cast<std::int64_t>(size);
-    });
-}
 
 } // namespace
 
@@ -181,7 +119,7 @@ int ConvertFiles(const ConvertOptions &options)
     KeepRunningOnClosedPipe();
 
     ProgressCounts counts;
-    const bool showsProgress = ShowsProgress(options);
+    const bool showsProgress = ShowsProgress(options.quiet);
     if (showsProgress)
         CountJobs(options, counts);
     ConsoleLines console;
@@ -230,7 +168,7 @@ int ConvertFilter(const ConvertOptions &options)
     ProgressCounts counts;
     try {
         std::optional<ProgressLine> progress;
-        if (ShowsProgress(options))
+        if (ShowsProgress(options.quiet))
             StartProgress(progress, console, counts);
         if (options.check) {
             console.PrintLine(stdout, VerdictLine(StandardInputName, JudgeStandardInput()));

@@ -1,7 +1,7 @@
 #include "cli/report/report.h"
 
+#include "cli/report/failure_line.h"
 #include "cli/report/verdict_lines.h"
-#include "text/full_stop.h"
 #include "text/output_name.h"
 
 #include <cstdio>
@@ -50,7 +50,7 @@ void Report::PrintLine(const std::string &path, const JobOutcome &outcome)
 {
     summary_.Count(outcome);
     if (outcome.kind == JobOutcome::Kind::Failed)
-        console_.PrintLine(stderr, path + ": " + WithFullStop(outcome.failure));
+        console_.PrintLine(stderr, FailureLine(path, outcome.failure));
     else if (outcome.kind == JobOutcome::Kind::Checked)
         console_.PrintLine(stdout, VerdictLine(path, outcome.verdict));
     else if (outcome.kind == JobOutcome::Kind::NotIn866 && !quiet_)
