@@ -2,7 +2,9 @@
 
 #include "io/console.h"
 #include "cli/options/convert_options.h"
-#include "cli/modes/file_run.h"
+#include "cli/modes/check_mode.h"
+#include "cli/modes/files_mode.h"
+#include "cli/modes/filter_mode.h"
 
 #include <string>
 #include <vector>
@@ -20,6 +22,8 @@ int main(int argc, char **argv)
     const ParsedCommandLine command = ParseCommandLine(static_cast<int>(arguments.size()), pointers.data());
     if (command.exitStatus)
         return *command.exitStatus;
+    if (command.options.check)
+        return CheckFiles(command.options);
     if (command.options.IsFilter())
         return ConvertFilter(command.options);
     return ConvertFiles(command.options);

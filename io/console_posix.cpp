@@ -76,7 +76,7 @@ void WriteStandardOutput(std::span<const std::uint8_t> data)
         if (count < 0)
             throw InOutErrorFromWriteErrno(errno, StreamPath);
         if (count == 0)
-            throw EInOutError(101);
+            throw EInOutError(InOutCode::DiskFull);
         data = data.subspan(static_cast<std::size_t>(count));
     }
 }

@@ -139,7 +139,7 @@ void WriteStandardOutput(std::span<const std::uint8_t> data)
         if (!::WriteFile(HandleOf(StandardStream::Output), data.data(), wanted, &count, nullptr))
             throw InOutErrorFromLastWriteError();
         if (count == 0)
-            throw EInOutError(101);
+            throw EInOutError(InOutCode::DiskFull);
         data = data.subspan(count);
     }
 }
@@ -147,8 +147,9 @@ void WriteStandardOutput(std::span<const std::uint8_t> data)
 // The C runtime's errno, not a Windows error code.
 std::string StandardOutputFailureText(int error)
 {
-    constexpr int DiskFull = 101;
-    return EInOutError::MessageFor(error == ENOSPC ? DiskFull : error);
+    if (error == ENOSPC)
+        return EInOutError::MessageFor(InOutCode::DiskFull);
+    return EInOutError::MessageFor(error);
 }
 
 } // namespace kirilon

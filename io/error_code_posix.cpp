@@ -1,6 +1,7 @@
 #include "error_code_posix.h"
 
-#include "in_out_error.h"
+#include "io/in_out_error.h"
+#include "io/platform_path.h"
 
 #include <cerrno>
 #include <optional>
@@ -10,12 +11,12 @@ namespace kirilon {
 
 namespace {
 
+// The folder part keeps its "/": where it names a folder that is the same
+// folder, and where it names anything else stat fails, a "no" all the same.
 bool FolderOfExists(const std::string &path)
 {
-    const auto slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     struct stat info {};
-    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return ::stat(FolderOf(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool IsLink(const std::string &path)
@@ -25,31 +26,31 @@ bool IsLink(const std::string &path)
 }
 
 // The code an errno stands for at `step`, or nothing for an errno passed on as it is.
-std::optional<int> MappedCode(int error, const std::string &path, FileStep step)
+std::optional<InOutCode> MappedCode(int error, const std::string &path, FileStep step)
 {
     switch (error) {
-    case ENOENT: return FolderOfExists(path) ? 2 : 3;
+    case ENOENT: return FolderOfExists(path) ? InOutCode::FileNotFound : InOutCode::PathNotFound;
     case ELOOP:
         // The output is never written through a link at its own name: the
         // open refuses it with ELOOP, and that is "access denied".
         if (step == FileStep::OpenOutput && IsLink(path))
-            return 5;
-        return 3;
+            return InOutCode::AccessDenied;
+        return InOutCode::PathNotFound;
     case ENOTDIR:
     // A name too long for the file system, or a path whose folders go round
     // in a loop of links, names nothing that can be reached.
-    case ENAMETOOLONG: return 3;
+    case ENAMETOOLONG: return InOutCode::PathNotFound;
     case EMFILE:
-    case ENFILE: return 4;
+    case ENFILE: return InOutCode::TooManyOpenFiles;
     case EACCES:
     case EPERM:
-    case EROFS: return 5;
+    case EROFS: return InOutCode::AccessDenied;
     case EISDIR:
         if (step == FileStep::OpenOutput)
-            return 5;
+            return InOutCode::AccessDenied;
         return std::nullopt;
     case ENOSPC:
-    case EDQUOT: return 101;
+    case EDQUOT: return InOutCode::DiskFull;
     default: return std::nullopt;
     }
 }

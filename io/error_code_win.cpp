@@ -12,22 +12,22 @@ namespace {
 constexpr unsigned long DiskQuotaExceeded = 1295;
 
 // The code a Windows error stands for, or nothing for one passed on as it is.
-std::optional<int> MappedCode(unsigned long error, bool isWrite)
+std::optional<InOutCode> MappedCode(unsigned long error, bool isWrite)
 {
     switch (error) {
-    case ERROR_FILE_NOT_FOUND: return 2;
+    case ERROR_FILE_NOT_FOUND: return InOutCode::FileNotFound;
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
     case ERROR_DIRECTORY:
-    case ERROR_FILENAME_EXCED_RANGE: return 3;
-    case ERROR_TOO_MANY_OPEN_FILES: return 4;
-    case ERROR_ACCESS_DENIED: return 5;
+    case ERROR_FILENAME_EXCED_RANGE: return InOutCode::PathNotFound;
+    case ERROR_TOO_MANY_OPEN_FILES: return InOutCode::TooManyOpenFiles;
+    case ERROR_ACCESS_DENIED: return InOutCode::AccessDenied;
     case ERROR_HANDLE_DISK_FULL:
     case ERROR_DISK_FULL:
     case DiskQuotaExceeded:
         if (isWrite)
-            return 101;
+            return InOutCode::DiskFull;
         return std::nullopt;
     default: return std::nullopt;
     }
@@ -45,12 +45,12 @@ EInOutError ErrorFor(unsigned long error, bool isWrite)
 
 int InOutCodeFromWinError(unsigned long error)
 {
-    return MappedCode(error, false).value_or(static_cast<int>(error));
+    return ErrorFor(error, false).Code();
 }
 
 int InOutCodeFromWriteWinError(unsigned long error)
 {
-    return MappedCode(error, true).value_or(static_cast<int>(error));
+    return ErrorFor(error, true).Code();
 }
 
 EInOutError InOutErrorFromWinError(unsigned long error) { return ErrorFor(error, false); }

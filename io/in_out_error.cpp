@@ -1,6 +1,13 @@
-#include "in_out_error.h"
+#include "io/in_out_error.h"
 
 namespace kirilon {
+
+EInOutError::EInOutError(InOutCode code) : EInOutError(static_cast<int>(code)) {}
+
+EInOutError::EInOutError(InOutCode code, const std::string &message)
+    : EInOutError(static_cast<int>(code), message)
+{
+}
 
 EInOutError::EInOutError(int code) : EInOutError(code, MessageFor(code)) {}
 
@@ -9,20 +16,26 @@ EInOutError::EInOutError(int code, const std::string &message)
 
 std::string EInOutError::MessageFor(int code)
 {
-    switch (code) {
-    case 2: return "File not found";
-    case 3: return "Invalid filename";
-    case 4: return "Too many open files";
-    case 5: return "File access denied";
-    case 100: return "Read beyond end of file";
-    case 101: return "Disk full";
-    default: return "I/O error " + std::to_string(code);
+    // Every int is a value of the enumeration; the ones it does not name fall through.
+    switch (static_cast<InOutCode>(code)) {
+    case InOutCode::FileNotFound: return "File not found";
+    case InOutCode::PathNotFound: return "Invalid filename";
+    case InOutCode::TooManyOpenFiles: return "Too many open files";
+    case InOutCode::AccessDenied: return "File access denied";
+    case InOutCode::ReadBeyondEnd: return "Read beyond end of file";
+    case InOutCode::DiskFull: return "Disk full";
     }
+    return "I/O error " + std::to_string(code);
+}
+
+std::string EInOutError::MessageFor(InOutCode code)
+{
+    return MessageFor(static_cast<int>(code));
 }
 
 EInOutError NotARegularFile()
 {
-    return EInOutError(5, "Not a regular file");
+    return EInOutError(InOutCode::AccessDenied, "Not a regular file");
 }
 
 } // namespace kirilon

@@ -5,27 +5,43 @@
 
 namespace kirilon {
 
+// The codes the program gives a text of its own, DOS's numbers: the first four
+// are Windows' own error numbers as well, the last two the run's own.
+enum class InOutCode {
+    FileNotFound = 2,       // "File not found": the folder is there, the name is not
+    PathNotFound = 3,       // "Invalid filename": a folder on the way is missing, or no name can be this one
+    TooManyOpenFiles = 4,   // "Too many open files": no handle left to the process (or the system)
+    AccessDenied = 5,       // "File access denied"
+    ReadBeyondEnd = 100,    // "Read beyond end of file": a read that returned nothing
+    DiskFull = 101,         // "Disk full": a write that took nothing
+};
+
 // The failure of a file operation: an error code and the text that belongs to it.
-// Codes are the operating system's error numbers mapped onto the DOS-style codes
-// (2 file not found, 3 path not found, 4 no handle left, 5 access denied), or
-// 100 / 101 for a read that returned nothing / a write that took nothing.
+// The code is an InOutCode where the operating system's error number means
+// one, or the number itself, which has no text but "I/O error N": the code
+// stays an int so that such a number passes through as it is.
 class EInOutError : public std::runtime_error {
 public:
+    explicit EInOutError(InOutCode code);
+    EInOutError(InOutCode code, const std::string &message);
     explicit EInOutError(int code);
     EInOutError(int code, const std::string &message);
 
     int Code() const noexcept { return code_; }
+    bool Is(InOutCode code) const noexcept { return code_ == static_cast<int>(code); }
 
     // "File not found", ..., or "I/O error N" for a code without a text of its own.
     static std::string MessageFor(int code);
+    static std::string MessageFor(InOutCode code);
 
 private:
     int code_;
 };
 
 // The failure for a path that names no regular file (a folder, a FIFO, a
-// socket, a device): code 5, "Not a regular file". The run reads and writes
-// regular files only, and says so before it waits on anything else.
+// socket, a device): "access denied" with the text "Not a regular file". The
+// run reads and writes regular files only, and says so before it waits on
+// anything else.
 EInOutError NotARegularFile();
 
 } // namespace kirilon

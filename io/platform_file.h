@@ -59,7 +59,7 @@ public:
     std::size_t ReadAt(std::int64_t offset, std::span<std::uint8_t> buffer) const;
 
     // What a write managed: every byte before `written` is in the file; a
-    // failure there is in `failure` (code 101 when the disk took nothing more).
+    // failure there is in `failure` (DiskFull when the disk took nothing more).
     struct WriteResult {
         std::size_t written = 0;
         std::optional<EInOutError> failure;

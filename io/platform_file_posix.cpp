@@ -196,7 +196,7 @@ PlatformFile::WriteResult PlatformFile::Write(std::span<const std::uint8_t> data
         if (count > 0) {
             result.written += static_cast<std::size_t>(count);
         } else if (count == 0) {
-            result.failure = EInOutError(101);
+            result.failure = EInOutError(InOutCode::DiskFull);
             break;
         } else if (errno != EINTR) {
             result.failure = InOutErrorFromErrno(errno, path_, FileStep::Write);

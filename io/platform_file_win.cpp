@@ -102,7 +102,7 @@ PlatformFile PlatformFile::OpenSource(const std::string &path, std::int64_t *siz
                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN);
     } catch (const EInOutError &failure) {
         // A folder opens only for its attributes: it is refused as "access denied".
-        if (failure.Code() == 5 && IsFolder(path))
+        if (failure.Is(InOutCode::AccessDenied) && IsFolder(path))
             throw NotARegularFile();
         throw;
     }
@@ -242,7 +242,7 @@ PlatformFile::WriteResult PlatformFile::Write(std::span<const std::uint8_t> data
             break;
         }
         if (count == 0) {
-            result.failure = EInOutError(101);
+            result.failure = EInOutError(InOutCode::DiskFull);
             break;
         }
         result.written += count;

@@ -46,8 +46,9 @@ unsigned long long Mixed(unsigned long long value)
 
 std::string TemporaryOutput::TemporaryNameFor(const std::string &outputPath, unsigned long long attempt)
 {
-    const auto separator = outputPath.find_last_of(PathSeparators());
-    const std::size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
+    // The hidden name goes in the output's folder part as it is: nothing
+    // before it for a bare name.
+    const std::size_t nameStart = SplitPath(outputPath).folder.size();
     std::size_t nameEnd = outputPath.size();
     if (nameEnd - nameStart > KeptNameBytes) {
         nameEnd = nameStart + KeptNameBytes;

@@ -2,6 +2,7 @@
 
 #include "error_code_posix.h"
 #include "in_out_error.h"
+#include "io/platform_path.h"
 #include "temporary_files.h"
 
 #include <atomic>
@@ -78,15 +79,6 @@ void TakeAccessOf(int handle, const ExistingOutput &old, const std::string &path
     }
     if (::fchmod(handle, old.permissions) != 0)
         throw InOutErrorFromErrno(errno, path);
-}
-
-// The folder part of a path, "." when it has none.
-std::string FolderOf(const std::string &path)
-{
-    const auto separator = path.rfind('/');
-    if (separator == std::string::npos)
-        return ".";
-    return path.substr(0, separator + 1);
 }
 
 // A file without a name is linked through its descriptor's entry in /proc,

@@ -11,14 +11,12 @@ namespace kirilon {
 
 namespace {
 
-// The code for an output name that leads back to the source (a symbolic or
-// hard link): emptying it would destroy the source. 5 is "access denied",
-// which is what the run does to itself here; the text says why.
-constexpr int OverwritesSourceCode = 5;
-
+// An output name that leads back to the source (a symbolic or hard link):
+// emptying it would destroy the source. "Access denied" is what the run does
+// to itself here; the text says why.
 EInOutError OverwritesSource()
 {
-    return EInOutError(OverwritesSourceCode, "Output file would overwrite the source");
+    return EInOutError(InOutCode::AccessDenied, "Output file would overwrite the source");
 }
 
 PlatformFile OpenEmptyOutput(const std::string &outputPath, const PlatformFile &source)
@@ -159,7 +157,7 @@ const ConvertingReader::Block &ConversionRun::TakeBlock()
             reader_->RestartAt(position_, lastWasSpace_);
         } else {
             // Read after the size was taken, and still nothing.
-            throw EInOutError(100);
+            throw EInOutError(InOutCode::ReadBeyondEnd);
         }
         readAgain = true;
     }

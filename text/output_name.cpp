@@ -6,8 +6,7 @@ namespace kirilon {
 
 std::string MakeOutputName(const std::string &sourcePath)
 {
-    const auto separator = sourcePath.find_last_of(PathSeparators());
-    const auto nameStart = separator == std::string::npos ? 0 : separator + 1;
+    const std::size_t nameStart = SplitPath(sourcePath).folder.size();
     const auto dot = sourcePath.find('.', nameStart);
 
     std::string output = sourcePath;

@@ -1,73 +1,26 @@
 #include "cli/modes/filter_mode.h"
 
-#include "io/console.h"
-#include "conversion/block_converter.h"
-#include "run/conversion_run.h"
-#include "verdict/file_code_page.h"
+#include "cli/modes/standard_input_conversion.h"
+#include "cli/modes/stream_work.h"
+#include "cli/options/exit_status.h"
+#include "cli/report/stream_names.h"
+#include "cli/report/verdict_lines.h"
 
-#include <algorithm>
-#include <memory>
-#include <span>
+#include <cstdio>
 
 namespace kirilon::cli {
 
-namespace {
-
-std::size_t ReadBlock(std::span<std::uint8_t> block)
+int ConvertFilter(const ConvertOptions &options)
 {
-    try {
-        return ReadStandardInput(block);
-    } catch (const EInOutError &failure) {
-        throw EStreamError(failure, "standard input");
-    }
-}
-
-void WriteBlock(std::span<const std::uint8_t> block)
-{
-    try {
-        WriteStandardOutput(block);
-    } catch (const EInOutError &failure) {
-        throw EStreamError(failure, "standard output");
-    }
-}
-
-// The first bytes of standard input, as many as the verdict looks at (fewer
-// only at the end of the input).
-std::size_t ReadSample(std::span<std::uint8_t> sample)
-{
-    return FillSample(sample.first(std::min(sample.size(), VerdictSampleSize)), ReadBlock);
-}
-
-} // namespace
-
-std::optional<CodePageVerdict> ConvertStandardInput(const ConversionOptions &conversion, bool judge,
-                                                    ProgressCounts &counts)
-{
-    BlockConverter converter(conversion);
-    const auto input = std::make_unique<std::uint8_t[]>(ConversionBlockSize);
-    const auto output = std::make_unique<std::uint8_t[]>(BlockConverter::OutputRoom(conversion.encoding, ConversionBlockSize));
-    std::size_t length = 0;
-    if (judge) {
-        length = ReadSample({input.get(), ConversionBlockSize});
-        const CodePageVerdict verdict = JudgeCodePage({input.get(), length});
-        if (IsAgainst866(verdict))
-            return verdict;
-    } else {
-        length = ReadBlock({input.get(), ConversionBlockSize});
-    }
-    while (length > 0) {
-        const std::size_t converted = converter.Convert({input.get(), length}, output.get());
-        WriteBlock({output.get(), converted});
-        counts.bytesDone.fetch_add(static_cast<std::int64_t>(length), std::memory_order_relaxed);
-        length = ReadBlock({input.get(), ConversionBlockSize});
-    }
-    return std::nullopt;
-}
-
-CodePageVerdict JudgeStandardInput()
-{
-    const auto sample = std::make_unique_for_overwrite<std::uint8_t[]>(VerdictSampleSize);
-    return JudgeCodePage({sample.get(), ReadSample({sample.get(), VerdictSampleSize})});
+    return WorkOnStandardStreams(options, [&options](ConsoleLines &console, ProgressCounts &counts) {
+        const auto verdict = ConvertStandardInput(options.conversion, !options.force, counts);
+        if (verdict) {
+            // Nothing reached standard output: a pipeline sees the refusal.
+            console.PrintLine(stderr, NotConvertedLine(StandardInputName, *verdict));
+            return ExitStatus::SomeFailed;
+        }
+        return ExitStatus::AllConverted;
+    });
 }
 
 } // namespace kirilon::cli

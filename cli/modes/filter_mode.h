@@ -1,41 +1,11 @@
 #pragma once
 
-#include "cli/report/progress_line.h"
-#include "verdict/code_page_verdict.h"
-#include "conversion/conversion_options.h"
-#include "io/in_out_error.h"
-
-#include <optional>
-#include <string>
-#include <utility>
+#include "cli/options/convert_options.h"
 
 namespace kirilon::cli {
 
-// A failed read of standard input or write of standard output: the stream's
-// name stands where a file's path would in the failure line.
-class EStreamError : public EInOutError {
-public:
-    EStreamError(const EInOutError &failure, std::string stream)
-        : EInOutError(failure), stream_(std::move(stream)) {}
-    const std::string &Stream() const noexcept { return stream_; }
-
-private:
-    std::string stream_;
-};
-
-// Converts standard input to standard output block by block through the same
-// BlockConverter as a file run, so memory stays flat whatever the length.
-// Counts the bytes read into `counts`. Raises EStreamError when a read or a
-// write fails; every block converted before it has been written.
-//
-// With `judge`, the input's first VerdictSampleSize bytes are judged before
-// anything is written: when they are clearly in another code page nothing is
-// written at all and the verdict is returned. Otherwise (and without `judge`)
-// everything is converted and the result is empty.
-std::optional<CodePageVerdict> ConvertStandardInput(const ConversionOptions &conversion, bool judge,
-                                                    ProgressCounts &counts);
-
-// The verdict on standard input's first VerdictSampleSize bytes; writes nothing.
-CodePageVerdict JudgeStandardInput();
+// The filter, the path "-" alone: converts standard input to standard output;
+// returns the exit status.
+int ConvertFilter(const ConvertOptions &options);
 
 } // namespace kirilon::cli

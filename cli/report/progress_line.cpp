@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <system_error>
 
 namespace kirilon::cli {
 
@@ -99,6 +100,20 @@ void ProgressLine::RunUntilStopped(std::stop_token stop)
             return;
         Redraw();
         next = std::chrono::steady_clock::now() + RedrawInterval;
+    }
+}
+
+bool ShowsProgress(bool quiet)
+{
+    return !quiet && IsTerminal(StandardStream::Error);
+}
+
+void StartProgress(std::optional<ProgressLine> &progress, ConsoleLines &console, const ProgressCounts &counts)
+{
+    try {
+        progress.emplace(console, counts);
+    } catch (const std::system_error &) {
+        console.ClearProgress();
     }
 }
 

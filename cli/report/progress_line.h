@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -45,5 +46,13 @@ private:
     std::chrono::milliseconds delay_;
     std::jthread drawer_;
 };
+
+// Whether a run shows the progress line: only a person watching a terminal
+// wants it, a log file does not; -q (`quiet`) asks for none.
+bool ShowsProgress(bool quiet);
+
+// Starts the progress line in `progress`, or leaves it empty when no thread
+// can be started to draw it.
+void StartProgress(std::optional<ProgressLine> &progress, ConsoleLines &console, const ProgressCounts &counts);
 
 } // namespace kirilon::cli

@@ -57,15 +57,6 @@ PathKey FileKey(const PathKey &folderKey, const std::string &name)
     return folderKey + '/' + name;
 }
 
-// A named path as its folder and its name.
-std::pair<std::string, std::string> FolderAndName(const std::string &path)
-{
-    const auto separator = path.find_last_of(PathSeparators());
-    if (separator == std::string::npos)
-        return {".", path};
-    return {path.substr(0, separator + 1), path.substr(separator + 1)};
-}
-
 bool IsFolder(const std::string &path)
 {
     std::error_code failed;
@@ -90,8 +81,7 @@ std::string NameOf(const fs::path &name)
 // MakeOutputName puts "_c" before the first "." of the name or at its end.
 std::optional<std::string> SourceWithOutput(const std::string &path)
 {
-    const auto separator = path.find_last_of(PathSeparators());
-    const std::size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
+    const std::size_t nameStart = SplitPath(path).folder.size();
     const auto dot = path.find('.', nameStart);
     const std::size_t end = dot == std::string::npos ? path.size() : dot;
     if (end < nameStart + 2 || path.compare(end - 2, 2, "_c") != 0)
@@ -128,8 +118,8 @@ public:
         for (const std::string &path : paths_) {
             isFolder_.push_back(IsFolder(path));
             if (!isFolder_.back()) {
-                const auto [folder, name] = FolderAndName(path);
-                namedOutputs_.insert(FileKey(FolderKey(folder), MakeOutputName(name)));
+                const std::string name(SplitPath(path).name);
+                namedOutputs_.insert(FileKey(FolderKey(FolderOf(path)), MakeOutputName(name)));
             }
         }
     }
@@ -149,8 +139,8 @@ private:
     {
         const std::string &path = paths_[index];
         FileJob job {path, FileJob::Kind::Convert, {}};
-        const auto [folder, name] = FolderAndName(path);
-        const PathKey folderKey = FolderKey(folder);
+        const std::string name(SplitPath(path).name);
+        const PathKey folderKey = FolderKey(FolderOf(path));
         const PathKey key = FileKey(folderKey, name);
         if (namedOutputs_.contains(key) || IsOutputOfAFileFound(path))
             job.kind = FileJob::Kind::Skip;

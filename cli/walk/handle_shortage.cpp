@@ -4,13 +4,6 @@
 
 namespace kirilon::cli {
 
-namespace {
-
-// "Too many open files": no file handle left to the process (or the system).
-constexpr int NoHandleLeft = 4;
-
-} // namespace
-
 void HandleShortage::Run(const std::function<void()> &job)
 {
     bool triedAlone = false;
@@ -24,7 +17,7 @@ void HandleShortage::Run(const std::function<void()> &job)
         } catch (const EInOutError &failure) {
             lock.lock();
             --running_;
-            if (failure.Code() == NoHandleLeft && TryAgain(lock, endsAtStart, triedAlone))
+            if (failure.Is(InOutCode::TooManyOpenFiles) && TryAgain(lock, endsAtStart, triedAlone))
                 continue;
             Ended(lock);
             throw;

@@ -1,14 +1,14 @@
-#include "cli/report/run_report.h"
+#include "cli/report/report.h"
 
+#include "cli/report/failure_line.h"
 #include "cli/report/verdict_lines.h"
-#include "text/full_stop.h"
 #include "text/output_name.h"
 
 #include <cstdio>
 
 namespace kirilon::cli {
 
-bool RunReport::Begin()
+bool Report::Begin()
 {
     const std::lock_guard lock(mutex_);
     if (interrupted_)
@@ -17,7 +17,7 @@ bool RunReport::Begin()
     return true;
 }
 
-void RunReport::Finished(std::size_t index, const std::string &path, const JobOutcome &outcome)
+void Report::Finished(std::size_t index, const std::string &path, const JobOutcome &outcome)
 {
     {
         const std::lock_guard lock(mutex_);
@@ -27,7 +27,7 @@ void RunReport::Finished(std::size_t index, const std::string &path, const JobOu
     finished_.notify_all();
 }
 
-void RunReport::Stopped(std::size_t)
+void Report::Stopped(std::size_t)
 {
     {
         const std::lock_guard lock(mutex_);
@@ -36,7 +36,7 @@ void RunReport::Stopped(std::size_t)
     finished_.notify_all();
 }
 
-void RunReport::Print(std::size_t index, const std::string &path, const JobOutcome &outcome)
+void Report::Print(std::size_t index, const std::string &path, const JobOutcome &outcome)
 {
     const std::lock_guard lock(mutex_);
     // Once an interruption has begun, its report prints the line.
@@ -46,11 +46,11 @@ void RunReport::Print(std::size_t index, const std::string &path, const JobOutco
     PrintLine(path, outcome);
 }
 
-void RunReport::PrintLine(const std::string &path, const JobOutcome &outcome)
+void Report::PrintLine(const std::string &path, const JobOutcome &outcome)
 {
     summary_.Count(outcome);
     if (outcome.kind == JobOutcome::Kind::Failed)
-        console_.PrintLine(stderr, path + ": " + WithFullStop(outcome.failure));
+        console_.PrintLine(stderr, FailureLine(path, outcome.failure));
     else if (outcome.kind == JobOutcome::Kind::Checked)
         console_.PrintLine(stdout, VerdictLine(path, outcome.verdict));
     else if (outcome.kind == JobOutcome::Kind::NotIn866 && !quiet_)
@@ -59,7 +59,7 @@ void RunReport::PrintLine(const std::string &path, const JobOutcome &outcome)
         console_.PrintLine(stdout, path + " -> " + MakeOutputName(path));
 }
 
-int RunReport::PrintSummary()
+int Report::PrintSummary()
 {
     const std::lock_guard lock(mutex_);
     if (interrupted_)
@@ -70,7 +70,7 @@ int RunReport::PrintSummary()
     return summary_.Status();
 }
 
-void RunReport::PrintInterrupted(std::chrono::milliseconds patience)
+void Report::PrintInterrupted(std::chrono::milliseconds patience)
 {
     std::unique_lock lock(mutex_);
     if (summaryPrinted_ || interrupted_)

@@ -2,7 +2,7 @@
 
 #include "cli/report/console_lines.h"
 #include "cli/walk/job_queue.h"
-#include "cli/report/run_summary.h"
+#include "cli/report/summary.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -18,11 +18,11 @@ namespace kirilon::cli {
 // were named or found, then the summary. When the run is interrupted, it
 // prints at once the lines of every file finished by then, whatever their
 // place, and the interrupted summary, and nothing after that.
-class RunReport {
+class Report {
 public:
     // `checkOnly`: the run judges the files' code pages and prints a verdict
     // line for each, and no summary.
-    RunReport(ConsoleLines &console, bool quiet, bool checkOnly = false)
+    Report(ConsoleLines &console, bool quiet, bool checkOnly = false)
         : console_(console), quiet_(quiet), checkOnly_(checkOnly)
     {
     }
@@ -59,7 +59,7 @@ private:
     const bool checkOnly_;
     std::mutex mutex_;
     std::condition_variable finished_;
-    RunSummary summary_;
+    Summary summary_;
     std::map<std::size_t, std::pair<std::string, JobOutcome>> waiting_; // finished, not yet printed
     unsigned running_ = 0;
     bool interrupted_ = false;

@@ -8,7 +8,7 @@
 namespace kirilon::cli {
 
 // The counts of a run: the last line it prints, and its exit status.
-class RunSummary {
+class Summary {
 public:
     void Count(const JobOutcome &outcome);
 

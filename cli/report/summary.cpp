@@ -1,10 +1,10 @@
-#include "cli/report/run_summary.h"
+#include "cli/report/summary.h"
 
 #include "cli/options/exit_status.h"
 
 namespace kirilon::cli {
 
-void RunSummary::Count(const JobOutcome &outcome)
+void Summary::Count(const JobOutcome &outcome)
 {
     switch (outcome.kind) {
     case JobOutcome::Kind::Converted: ++converted_; break;
@@ -15,19 +15,19 @@ void RunSummary::Count(const JobOutcome &outcome)
     }
 }
 
-std::string RunSummary::Text() const
+std::string Summary::Text() const
 {
     return std::to_string(converted_) + " converted, " + std::to_string(failed_) + " failed, " +
            std::to_string(skipped_) + " skipped" +
            (notIn866_ > 0 ? ", " + std::to_string(notIn866_) + " not in code page 866" : std::string());
 }
 
-std::string RunSummary::InterruptedText() const
+std::string Summary::InterruptedText() const
 {
     return "interrupted: " + std::to_string(converted_) + " converted, " + std::to_string(failed_) + " failed";
 }
 
-int RunSummary::Status() const
+int Summary::Status() const
 {
     return failed_ == 0 ? ExitStatus::AllConverted : ExitStatus::SomeFailed;
 }

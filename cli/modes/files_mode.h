@@ -8,7 +8,4 @@ namespace kirilon::cli {
 // that order and the summary, and returns the exit status.
 int ConvertFiles(const ConvertOptions &options);
 
-// Converts standard input to standard output; returns the exit status.
-int ConvertFilter(const ConvertOptions &options);
-
 } // namespace kirilon::cli

@@ -1,0 +1,53 @@
+#include "cli/modes/files_mode.h"
+
+#include "cli/modes/file_jobs.h"
+#include "cli/report/bytes_counter.h"
+#include "io/in_out_error.h"
+#include "run/convert_file.h"
+
+#include <optional>
+
+namespace kirilon::cli {
+
+namespace {
+
+// Each file is judged before its output is opened, from the first bytes its
+// run reads: one that is clearly in another code page is left as it is, with
+// nothing at its output's name touched. Each copy is written whole into a
+// hidden file beside its output and takes the output's name only when
+// complete: an interrupted or failed run never leaves a truncated copy under
+// the name of a finished one.
+JobOutcome ConvertJob(const FileJob &job, const ConvertOptions &options, ProgressCounts &counts,
+                      HandleShortage &shortage, ConversionBuffers &buffers)
+{
+    switch (job.kind) {
+    case FileJob::Kind::Skip: return {JobOutcome::Kind::Skipped, {}};
+    case FileJob::Kind::Failed: return {JobOutcome::Kind::Failed, job.failure};
+    case FileJob::Kind::Convert: break;
+    }
+    try {
+        BytesCounter counter(counts.bytesDone);
+        const RunOptions run {!options.force, job.outputSeenFree ? OutputNameSeen::Free : OutputNameSeen::Unknown};
+        std::optional<CodePageVerdict> refusal;
+        shortage.Run([&] {
+            refusal = ConvertFile(job.path, options.conversion, counter, OutputMode::Whole, buffers, run);
+        });
+        if (refusal)
+            return {JobOutcome::Kind::NotIn866, {}, *refusal};
+        return {JobOutcome::Kind::Converted, {}};
+    } catch (const EInOutError &failure) {
+        return {JobOutcome::Kind::Failed, failure.what()};
+    }
+}
+
+} // namespace
+
+int ConvertFiles(const ConvertOptions &options)
+{
+    return RunFileJobs(options, [&options](const FileJob &job, ProgressCounts &counts, HandleShortage &shortage,
+                                           ConversionBuffers &buffers) {
+        return ConvertJob(job, options, counts, shortage, buffers);
+    });
+}
+
+} // namespace kirilon::cli

@@ -1,0 +1,74 @@
+#include "cli/modes/standard_input_conversion.h"
+
+#include "cli/report/stream_names.h"
+#include "io/console.h"
+#include "conversion/block_converter.h"
+#include "run/conversion_run.h"
+#include "verdict/file_code_page.h"
+
+#include <algorithm>
+#include <memory>
+#include <span>
+
+namespace kirilon::cli {
+
+namespace {
+
+std::size_t ReadBlock(std::span<std::uint8_t> block)
+{
+    try {
+        return ReadStandardInput(block);
+    } catch (const EInOutError &failure) {
+        throw EStreamError(failure, StandardInputName);
+    }
+}
+
+void WriteBlock(std::span<const std::uint8_t> block)
+{
+    try {
+        WriteStandardOutput(block);
+    } catch (const EInOutError &failure) {
+        throw EStreamError(failure, StandardOutputName);
+    }
+}
+
+// The first bytes of standard input, as many as the verdict looks at (fewer
+// only at the end of the input).
+std::size_t ReadSample(std::span<std::uint8_t> sample)
+{
+    return FillSample(sample.first(std::min(sample.size(), VerdictSampleSize)), ReadBlock);
+}
+
+} // namespace
+
+std::optional<CodePageVerdict> ConvertStandardInput(const ConversionOptions &conversion, bool judge,
+                                                    ProgressCounts &counts)
+{
+    BlockConverter converter(conversion);
+    const auto input = std::make_unique<std::uint8_t[]>(ConversionBlockSize);
+    const auto output = std::make_unique<std::uint8_t[]>(BlockConverter::OutputRoom(conversion.encoding, ConversionBlockSize));
+    std::size_t length = 0;
+    if (judge) {
+        length = ReadSample({input.get(), ConversionBlockSize});
+        const CodePageVerdict verdict = JudgeCodePage({input.get(), length});
+        if (IsAgainst866(verdict))
+            return verdict;
+    } else {
+        length = ReadBlock({input.get(), ConversionBlockSize});
+    }
+    while (length > 0) {
+        const std::size_t converted = converter.Convert({input.get(), length}, output.get());
+        WriteBlock({output.get(), converted});
+        counts.bytesDone.fetch_add(static_cast<std::int64_t>(length), std::memory_order_relaxed);
+        length = ReadBlock({input.get(), ConversionBlockSize});
+    }
+    return std::nullopt;
+}
+
+CodePageVerdict JudgeStandardInput()
+{
+    const auto sample = std::make_unique_for_overwrite<std::uint8_t[]>(VerdictSampleSize);
+    return JudgeCodePage({sample.get(), ReadSample({sample.get(), VerdictSampleSize})});
+}
+
+} // namespace kirilon::cli

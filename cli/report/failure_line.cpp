@@ -1,0 +1,12 @@
+#include "cli/report/failure_line.h"
+
+#include "text/full_stop.h"
+
+namespace kirilon::cli {
+
+std::string FailureLine(const std::string &name, const std::string &failure)
+{
+    return name + ": " + WithFullStop(failure);
+}
+
+} // namespace kirilon::cli
