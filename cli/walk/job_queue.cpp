@@ -25,7 +25,7 @@ JobOutcome OutcomeOf(const JobQueue::Work &work, std::size_t index, const FileJo
 
 } // namespace
 
-JobQueue::JobQueue(unsigned threads, std::size_t capacity, Work work, Report report)
+JobQueue::JobQueue(unsigned threads, std::size_t capacity, Work work, ReportInOrder report)
     : threads_(std::max(threads, 1u)), capacity_(std::max<std::size_t>(capacity, 1)), work_(std::move(work)),
       report_(std::move(report)), ownBuffers_(ConversionBlockSize)
 {

@@ -44,9 +44,9 @@ struct JobOutcome {
 class JobQueue {
 public:
     using Work = std::function<JobOutcome(std::size_t index, const FileJob &, ConversionBuffers &)>;
-    using Report = std::function<void(std::size_t index, const FileJob &, const JobOutcome &)>;
+    using ReportInOrder = std::function<void(std::size_t index, const FileJob &, const JobOutcome &)>;
 
-    JobQueue(unsigned threads, std::size_t capacity, Work work, Report report);
+    JobQueue(unsigned threads, std::size_t capacity, Work work, ReportInOrder report);
     ~JobQueue();
     JobQueue(const JobQueue &) = delete;
     JobQueue &operator=(const JobQueue &) = delete;
@@ -71,7 +71,7 @@ private:
     const unsigned threads_;
     const std::size_t capacity_;
     const Work work_;
-    const Report report_;
+    const ReportInOrder report_;
     ConversionBuffers ownBuffers_;      // the adding thread's, when it runs the jobs itself
     std::size_t added_ = 0;             // jobs added so far
     bool cannotStart_ = false;          // a worker failed to start: no more are tried
