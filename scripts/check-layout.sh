@@ -17,10 +17,14 @@ declare -A allowed=(
   [toolkit/forms]="forms io text"
   [toolkit/controls]="controls forms io text"
   [toolkit/file_controls]="file_controls forms io text"
-  [cli]="cli run conversion verdict codepages io text"
+  [cli]="cli/modes cli/report cli/walk cli/options run conversion verdict codepages io text"
+  [cli/modes]="cli/modes cli/report cli/walk cli/options run conversion verdict codepages io text"
+  [cli/report]="cli/report cli/walk cli/options run conversion verdict codepages io text"
+  [cli/walk]="cli/walk run conversion verdict codepages io text"
+  [cli/options]="cli/options conversion io text"
   [ui]="forms controls file_controls run conversion verdict codepages io text"
 )
-groups="io text codepages conversion verdict run cli forms controls file_controls"
+groups="io text codepages conversion verdict run cli/modes cli/report cli/walk cli/options forms controls file_controls"
 
 bad=0
 for folder in "${!allowed[@]}"; do
@@ -32,6 +36,7 @@ for folder in "${!allowed[@]}"; do
     esac
     [[ $text == *'"'* ]] || continue
     first=${name%%/*}
+    [[ $first == cli ]] && first=$(cut -d/ -f1-2 <<<"$name")   # the command's groups
     [[ $name == */* ]] || continue                      # a sibling
     [[ " $groups " == *" $first "* ]] || continue        # not one of ours
     if [[ " ${allowed[$folder]} " != *" $first "* ]]; then
