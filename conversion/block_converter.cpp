@@ -5,6 +5,7 @@
 
 #if defined(KIRILON_X86_CHUNKS)
 #include "conversion/x86/chunks.h"
+#include "conversion/x86/processor_features.h"
 #endif
 
 namespace kirilon {
@@ -49,19 +50,19 @@ std::size_t BlockConverter::ConvertToUtf8(std::span<const std::uint8_t> source, 
     using namespace x86_chunks;
     const bool avx512 = instructions_ == Instructions::Best && HasAvx512Vbmi2();
     const bool avx2 = AllowsAvx2() && HasAvx2();
-    const bool shuffle = instructions_ != Instructions::Baseline && HasShuffle();
+    const bool shuffle = instructions_ != Instructions::Baseline && HasSsse3();
     if (shuffle || avx2 || avx512) {
         const std::size_t wholeChunks = source.size() / 16 * 16;
         unsigned lastWasSpace = lastWasSpace_ ? 1 : 0;
         std::size_t length = 0;
         if (options_.collapseSpaces)
-            length = avx512 ? Utf8CollapseChunksAvx512(source.data(), wholeChunks, output, lastWasSpace)
-                : avx2      ? Utf8CollapseChunksAvx2(source.data(), wholeChunks, output, lastWasSpace)
-                            : Utf8CollapseChunksShuffled(source.data(), wholeChunks, output, lastWasSpace);
+            length = avx512 ? avx512vbmi2::Utf8Collapsing(source.data(), wholeChunks, output, lastWasSpace)
+                : avx2      ? avx2::Utf8Collapsing(source.data(), wholeChunks, output, lastWasSpace)
+                            : ssse3::Utf8Collapsing(source.data(), wholeChunks, output, lastWasSpace);
         else
-            length = avx512 ? Utf8ChunksAvx512(source.data(), wholeChunks, output, lastWasSpace)
-                : avx2      ? Utf8ChunksAvx2(source.data(), wholeChunks, output, lastWasSpace)
-                            : Utf8ChunksShuffled(source.data(), wholeChunks, output, lastWasSpace);
+            length = avx512 ? avx512vbmi2::Utf8(source.data(), wholeChunks, output, lastWasSpace)
+                : avx2      ? avx2::Utf8(source.data(), wholeChunks, output, lastWasSpace)
+                            : ssse3::Utf8(source.data(), wholeChunks, output, lastWasSpace);
         lastWasSpace_ = lastWasSpace != 0;
         source = source.subspan(wholeChunks);
         output += length;
@@ -92,19 +93,17 @@ std::size_t BlockConverter::Convert(std::span<const std::uint8_t> source, std::u
     std::size_t length = 0;
     const bool avx512 = instructions_ == Instructions::Best && HasAvx512Vbmi2();
     const bool avx2 = AllowsAvx2() && HasAvx2();
-    const bool shuffle = instructions_ != Instructions::Baseline && HasShuffle();
+    const bool shuffle = instructions_ != Instructions::Baseline && HasSsse3();
+    unsigned lastWasSpace = lastWasSpace_ ? 1 : 0;
     if (!options_.collapseSpaces) {
-        length = avx2 ? ConvertChunksAvx2(in, wholeChunks, output) : ConvertChunks(in, wholeChunks, output);
-        if (wholeChunks > 0)
-            lastWasSpace_ = in[wholeChunks - 1] == Space;
+        length = avx2 ? avx2::Cp1251(in, wholeChunks, output, lastWasSpace) : sse2::Cp1251(in, wholeChunks, output, lastWasSpace);
     } else {
-        unsigned lastWasSpace = lastWasSpace_ ? 1 : 0;
-        length = avx512    ? CollapseChunksAvx512(in, wholeChunks, output, lastWasSpace)
-            : avx2    ? CollapseChunksAvx2(in, wholeChunks, output, lastWasSpace)
-            : shuffle ? CollapseChunksShuffled(in, wholeChunks, output, lastWasSpace)
-                      : CollapseChunksBaseline(in, wholeChunks, output, lastWasSpace);
-        lastWasSpace_ = lastWasSpace != 0;
+        length = avx512    ? avx512vbmi2::Cp1251Collapsing(in, wholeChunks, output, lastWasSpace)
+            : avx2    ? avx2::Cp1251Collapsing(in, wholeChunks, output, lastWasSpace)
+            : shuffle ? ssse3::Cp1251Collapsing(in, wholeChunks, output, lastWasSpace)
+                      : sse2::Cp1251Collapsing(in, wholeChunks, output, lastWasSpace);
     }
+    lastWasSpace_ = lastWasSpace != 0;
     return length + ConvertByteByByte(source.subspan(wholeChunks), output + length);
 #else
     return ConvertByteByByte(source, output);

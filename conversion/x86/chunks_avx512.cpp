@@ -230,22 +230,24 @@ std::size_t CollapseChunks64Here(const std::uint8_t *in, std::size_t size, std::
 
 } // namespace
 
-std::size_t Utf8ChunksAvx512(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
+namespace avx512vbmi2 {
+
+std::size_t Cp1251Collapsing(const std::uint8_t *in, std::size_t size, std::uint8_t *out,
                              unsigned &lastWasSpace) noexcept
 {
-    return Utf8Chunks63Here<false>(in, size, output, lastWasSpace);
+    return CollapseChunks64Here(in, size, out, lastWasSpace);
 }
 
-std::size_t Utf8CollapseChunksAvx512(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
-                                     unsigned &lastWasSpace) noexcept
+std::size_t Utf8(const std::uint8_t *in, std::size_t size, std::uint8_t *out, unsigned &lastWasSpace) noexcept
 {
-    return Utf8Chunks63Here<true>(in, size, output, lastWasSpace);
+    return Utf8Chunks63Here<false>(in, size, out, lastWasSpace);
 }
 
-std::size_t CollapseChunksAvx512(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
-                                 unsigned &lastWasSpace) noexcept
+std::size_t Utf8Collapsing(const std::uint8_t *in, std::size_t size, std::uint8_t *out,
+                           unsigned &lastWasSpace) noexcept
 {
-    return CollapseChunks64Here(in, size, output, lastWasSpace);
+    return Utf8Chunks63Here<true>(in, size, out, lastWasSpace);
 }
 
+} // namespace avx512vbmi2
 } // namespace kirilon::x86_chunks
