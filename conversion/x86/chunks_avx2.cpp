@@ -1,4 +1,4 @@
-// Built with -mavx2 -mpopcnt; called only where HasAvx2() says the processor has them.
+// Built with -mavx2 -mpopcnt; the kernel table calls it only where the processor has them.
 #include "chunks.h"
 
 #include "chunk_loop.h"

@@ -1,4 +1,4 @@
-// Built with -mssse3; called only where HasSsse3() says the processor has it.
+// Built with -mssse3; the kernel table calls it only where the processor has SSSE3.
 #include "chunks.h"
 
 #include "chunk_loop.h"

@@ -5,6 +5,7 @@
 // namespace so that the copies built for different processors stay apart.
 
 #include "conversion/output_encoding.h"
+#include "utf8_places.h"
 
 #include <array>
 #include <cstddef>
@@ -13,24 +14,14 @@
 namespace kirilon::x86_chunks {
 namespace {
 
-// Every sequence of code page 866 is [lead] [middle] last: the last byte
-// always, the middle byte for two and three bytes, and the lead, which is
-// 0xE2 for every three-byte sequence, only for three. Each byte of a chunk is
-// looked up as its middle byte, last byte and length; then every four bytes'
-// sequences are packed one after another with one byte shuffle, chosen by
-// the four lengths.
+// Each byte of a chunk is looked up as its middle byte, last byte and length
+// (see utf8_places.h); then every four bytes' sequences are packed one after
+// another with one byte shuffle, chosen by the four lengths.
 //
 // Most rows (high nibbles) of the upper half are arithmetic: the letter rows
 // have one length, one middle byte and one distance from the source byte to
 // the last byte; those take one shuffle by the row. The others (box drawing,
 // the last row's mix) are looked up by the low nibble, a table per row.
-
-constexpr std::uint8_t MiddleOf(const Utf8Sequence &sequence)
-{
-    return sequence.length == 3 ? sequence.bytes[1] : sequence.length == 2 ? sequence.bytes[0] : 0;
-}
-
-constexpr std::uint8_t LastOf(const Utf8Sequence &sequence) { return sequence.bytes[sequence.length - 1]; }
 
 constexpr bool IsArithmeticRow(std::size_t row)
 {
