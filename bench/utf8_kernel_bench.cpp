@@ -1,4 +1,4 @@
-// UTF-8 output in memory: the block converter at each instruction level,
+// UTF-8 output in memory: the block converter at each kernel level,
 // with and without the space rule, beside memcpy of the output's size, all
 // in one run (interleaved rounds). The report is read into memory first, so
 // only the conversion is timed.
@@ -20,14 +20,15 @@
 namespace {
 
 using kirilon::BlockConverter;
+using kirilon::KernelLevel;
 using kirilon::OutputEncoding;
 
 // Converts `source` a block of `blockSize` at a time, as the run does.
 std::size_t ConvertAll(const std::vector<std::uint8_t> &source, std::vector<std::uint8_t> &output,
-                       bool collapseSpaces, BlockConverter::Instructions instructions)
+                       bool collapseSpaces, KernelLevel level)
 {
     constexpr std::size_t BlockSize = 1 << 20;
-    BlockConverter converter({OutputEncoding::Utf8, collapseSpaces}, instructions);
+    BlockConverter converter({OutputEncoding::Utf8, collapseSpaces}, level);
     std::size_t length = 0;
     for (std::size_t at = 0; at < source.size(); at += BlockSize) {
         const std::size_t piece = std::min(BlockSize, source.size() - at);
@@ -53,20 +54,21 @@ int main(int argc, char **argv)
     // Touch every page once, so that no contestant pays for first faults.
     std::memset(output.data(), 1, output.size());
     std::memset(copy.data(), 1, copy.size());
-    const std::size_t outputSize = ConvertAll(source, output, false, BlockConverter::Instructions::Baseline);
+    const std::size_t outputSize = ConvertAll(source, output, false, KernelLevel::Sse2);
 
-    using enum BlockConverter::Instructions;
+    // A level the processor lacks runs the highest one it has.
+    using enum KernelLevel;
     std::size_t sink = 0;
     std::vector<Contestant> contestants = {
         {"memcpy of the -k output's size", [&] { std::memcpy(copy.data(), output.data(), outputSize); }, {}},
-        {"-k, word loop (baseline)", [&] { sink += ConvertAll(source, output, false, Baseline); }, {}},
-        {"-k, SSSE3", [&] { sink += ConvertAll(source, output, false, UpToSsse3); }, {}},
-        {"-k, AVX2", [&] { sink += ConvertAll(source, output, false, UpToAvx2); }, {}},
-        {"-k, best (AVX-512 VBMI2 where there)", [&] { sink += ConvertAll(source, output, false, Best); }, {}},
-        {"space rule, word loop (baseline)", [&] { sink += ConvertAll(source, output, true, Baseline); }, {}},
-        {"space rule, SSSE3", [&] { sink += ConvertAll(source, output, true, UpToSsse3); }, {}},
-        {"space rule, AVX2", [&] { sink += ConvertAll(source, output, true, UpToAvx2); }, {}},
-        {"space rule, best (AVX-512 VBMI2 where there)", [&] { sink += ConvertAll(source, output, true, Best); }, {}},
+        {"-k, SSE2 (the word loop)", [&] { sink += ConvertAll(source, output, false, Sse2); }, {}},
+        {"-k, SSSE3", [&] { sink += ConvertAll(source, output, false, Ssse3); }, {}},
+        {"-k, AVX2", [&] { sink += ConvertAll(source, output, false, Avx2); }, {}},
+        {"-k, AVX-512 VBMI2", [&] { sink += ConvertAll(source, output, false, Avx512Vbmi2); }, {}},
+        {"space rule, SSE2 (the word loop)", [&] { sink += ConvertAll(source, output, true, Sse2); }, {}},
+        {"space rule, SSSE3", [&] { sink += ConvertAll(source, output, true, Ssse3); }, {}},
+        {"space rule, AVX2", [&] { sink += ConvertAll(source, output, true, Avx2); }, {}},
+        {"space rule, AVX-512 VBMI2", [&] { sink += ConvertAll(source, output, true, Avx512Vbmi2); }, {}},
     };
     RunInterleaved(contestants, rounds, [] {});
     std::printf("UTF-8 output of a %.0f MiB report in memory (%zu bytes with -k), %d interleaved rounds:\n",

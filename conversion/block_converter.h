@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conversion/conversion_options.h"
+#include "conversion/kernel_table.h"
 #include "conversion/output_encoding.h"
 
 #include <cstddef>
@@ -20,13 +21,15 @@ public:
     // Room that Convert may scribble on past the bytes it reports.
     static constexpr std::size_t OutputSlack = 16;
 
-    // Best uses the widest vector instructions this processor has; the others
-    // cap them, so that tests can check each path (a cap above what the
-    // processor has falls back to the next one it does have).
-    enum class Instructions { Best, UpToAvx2, UpToSsse3, Baseline };
-
-    explicit BlockConverter(const ConversionOptions &options, Instructions instructions = Instructions::Best) noexcept
-        : options_(options), instructions_(instructions)
+    // With the kernels of the highest instruction level this processor has,
+    // unless told; tests and benchmarks name each level (one above the
+    // processor's gives the highest it has).
+    explicit BlockConverter(const ConversionOptions &options, const Kernels &kernels = BestKernels()) noexcept
+        : options_(options), kernels_(&kernels)
+    {
+    }
+    BlockConverter(const ConversionOptions &options, KernelLevel level) noexcept
+        : BlockConverter(options, KernelsUpTo(level))
     {
     }
 
@@ -61,19 +64,13 @@ public:
     void ContinueAfter(bool lastWasSpace) noexcept { lastWasSpace_ = lastWasSpace; }
 
 private:
-    std::size_t ConvertToUtf8(std::span<const std::uint8_t> source, std::uint8_t *output) noexcept;
-    std::size_t ConvertToUtf8ByWords(std::span<const std::uint8_t> source, std::uint8_t *output) noexcept;
-    bool AllowsAvx2() const noexcept
-    {
-        return instructions_ == Instructions::Best || instructions_ == Instructions::UpToAvx2;
-    }
     std::size_t WidthOf(std::uint8_t byte) const noexcept
     {
         return options_.encoding == OutputEncoding::Utf8 ? Utf8Sequences[byte].length : 1;
     }
 
     ConversionOptions options_;
-    Instructions instructions_ = Instructions::Best;
+    const Kernels *kernels_;
     bool lastWasSpace_ = false;
 };
 

@@ -15,6 +15,9 @@
 #elif defined(__SSSE3__)
 #include <tmmintrin.h>
 #endif
+#if defined(__SSSE3__)
+#include "byte_vector.h"
+#endif
 
 namespace kirilon::x86_chunks {
 namespace {
@@ -30,8 +33,8 @@ constexpr std::uint8_t ShiftOf(std::size_t value)
 // by +0x10) and a few values that differ from their row (Ё and ё), worked
 // out from the map at compile time: a byte shuffle looks the add up for
 // sixteen or thirty-two bytes at once.
-constexpr auto RowShifts = [] {
-    std::array<std::uint8_t, 16> shifts{};
+constexpr ShuffleTable RowShifts = [] {
+    ShuffleTable shifts{};
     for (std::size_t row = 0; row < 16; ++row) {
         // The add that most values of the row take.
         std::size_t bestCount = 0;
@@ -94,16 +97,26 @@ constexpr bool RowFormGivesLetterMap()
 }
 static_assert(RowFormGivesLetterMap());
 
+// Each byte's row, its high nibble, as a shuffle looks a row's value up.
+template <std::size_t Width>
+inline ByteVector<Width> RowsOf(ByteVector<Width> bytes) noexcept
+{
+    return bytes.template ShiftLanesRight<4>() & ByteVector<Width>::Splat(0x0F);
+}
+
+template <std::size_t Width>
+inline ByteVector<Width> ConvertByRows(ByteVector<Width> bytes) noexcept
+{
+    using Bytes = ByteVector<Width>;
+    Bytes converted = bytes + Lookup(Bytes::Table(RowShifts), RowsOf(bytes));
+    for (const LetterException &exception : RowExceptions)
+        converted = converted + ((bytes == Bytes::Splat(exception.value)) & Bytes::Splat(exception.correction));
+    return converted;
+}
+
 inline __m128i ConvertSixteen(__m128i bytes) noexcept
 {
-    const __m128i rowShifts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(RowShifts.data()));
-    const __m128i rows = _mm_and_si128(_mm_srli_epi16(bytes, 4), _mm_set1_epi8(0x0F));
-    __m128i converted = _mm_add_epi8(bytes, _mm_shuffle_epi8(rowShifts, rows));
-    for (const LetterException &exception : RowExceptions) {
-        const __m128i is = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(exception.value)));
-        converted = _mm_add_epi8(converted, _mm_and_si128(is, _mm_set1_epi8(static_cast<char>(exception.correction))));
-    }
-    return converted;
+    return ConvertByRows<16>(bytes);
 }
 
 #else
@@ -258,20 +271,6 @@ inline std::size_t CollapseChunksHere(const std::uint8_t *in, std::size_t size, 
 
 #if defined(__AVX2__)
 
-inline __m256i ConvertThirtyTwo(__m256i bytes) noexcept
-{
-    const __m256i rowShifts = _mm256_broadcastsi128_si256(
-        _mm_loadu_si128(reinterpret_cast<const __m128i *>(RowShifts.data())));
-    const __m256i rows = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), _mm256_set1_epi8(0x0F));
-    __m256i converted = _mm256_add_epi8(bytes, _mm256_shuffle_epi8(rowShifts, rows));
-    for (const LetterException &exception : RowExceptions) {
-        const __m256i is = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(static_cast<char>(exception.value)));
-        converted = _mm256_add_epi8(converted,
-                                    _mm256_and_si256(is, _mm256_set1_epi8(static_cast<char>(exception.correction))));
-    }
-    return converted;
-}
-
 // PackKept for 32 bytes: the shuffle works within each 16-byte lane, so the
 // four 8-byte quarters are packed apart and stored one after the other. Each
 // quarter's place comes from a count of the kept bytes before it, so that the
@@ -295,7 +294,7 @@ inline std::size_t ConvertChunks32Here(const std::uint8_t *in, std::size_t size,
     std::size_t i = 0;
     for (; i + 32 <= size; i += 32) {
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(output + i), ConvertThirtyTwo(bytes));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(output + i), ConvertByRows<32>(bytes));
     }
     for (; i < size; i += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
@@ -326,8 +325,8 @@ inline std::size_t CollapseChunks32Here(const std::uint8_t *in, std::size_t size
         // A dropped byte is a space after a space, so the last written byte
         // is a space exactly when the last byte read is.
         lastWasSpace = spaces >> 63;
-        length += PackKept32(ConvertThirtyTwo(first), static_cast<std::uint32_t>(kept), output + length);
-        length += PackKept32(ConvertThirtyTwo(second), static_cast<std::uint32_t>(kept >> 32), output + length);
+        length += PackKept32(ConvertByRows<32>(first), static_cast<std::uint32_t>(kept), output + length);
+        length += PackKept32(ConvertByRows<32>(second), static_cast<std::uint32_t>(kept >> 32), output + length);
     }
     unsigned rest = static_cast<unsigned>(lastWasSpace);
     length += CollapseChunksHere(in + i, size - i, output + length, rest);

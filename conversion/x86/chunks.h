@@ -3,50 +3,51 @@
 #include <cstddef>
 #include <cstdint>
 
+// The kernels of each x86 instruction level, in one form: the `size` bytes
+// at `in` (a multiple of 16) to `out`, returning the output length, with
+// `lastWasSpace` (0 or 1) carrying the space rule across calls. Cp1251 puts
+// every byte through LetterMap, Utf8 writes its Utf8Sequences entry, and
+// ...Collapsing drops each space that follows a written space. `out` needs
+// 16 bytes of room past the most output the bytes can give. A level has only
+// the kernels that beat the level below it (the kernel table says which it
+// takes from there), and each is called only where the processor has its
+// instructions.
 namespace kirilon::x86_chunks {
 
-// The conversion of whole 16-byte chunks with x86 vector instructions: every
-// byte through LetterMap, and (Collapse...) the spaces that follow a written
-// space dropped. Each takes `size`, a multiple of 16, and returns the output
-// length; `output` needs 16 bytes of room past it. `lastWasSpace` (0 or 1)
-// carries the space rule across calls.
-std::size_t ConvertChunks(const std::uint8_t *in, std::size_t size, std::uint8_t *output) noexcept;
-std::size_t CollapseChunksBaseline(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
-                                   unsigned &lastWasSpace) noexcept;
-
-// The same with SSSE3's byte shuffle; only where HasShuffle().
-std::size_t CollapseChunksShuffled(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
-                                   unsigned &lastWasSpace) noexcept;
-bool HasShuffle() noexcept;
-
-// The same 32 bytes at a time with AVX2 (and popcnt); only where HasAvx2().
-std::size_t ConvertChunksAvx2(const std::uint8_t *in, std::size_t size, std::uint8_t *output) noexcept;
-std::size_t CollapseChunksAvx2(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
-                               unsigned &lastWasSpace) noexcept;
-bool HasAvx2() noexcept;
-
-// Whole 16-byte chunks to UTF-8 (each byte as its Utf8Sequences entry), with
-// (Collapse...) or without the space rule; `output` needs 16 bytes of room
-// past three bytes per source byte. The first only where HasShuffle(), the
-// second only where HasAvx2().
-std::size_t Utf8ChunksShuffled(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
-                               unsigned &lastWasSpace) noexcept;
-std::size_t Utf8CollapseChunksShuffled(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
-                                       unsigned &lastWasSpace) noexcept;
-std::size_t Utf8ChunksAvx2(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
-                           unsigned &lastWasSpace) noexcept;
-std::size_t Utf8CollapseChunksAvx2(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
-                                   unsigned &lastWasSpace) noexcept;
-
-// The same with AVX-512's byte permutes and byte compress (BW, VBMI, VBMI2,
-// with BMI2 and popcnt), 64 bytes at a time to code page 1251, 63 to UTF-8;
-// only where HasAvx512Vbmi2().
-std::size_t CollapseChunksAvx512(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
-                                 unsigned &lastWasSpace) noexcept;
-std::size_t Utf8ChunksAvx512(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
+// Every x86-64 processor: compares and adds, sixteen bytes at a time.
+namespace sse2 {
+std::size_t Cp1251(const std::uint8_t *in, std::size_t size, std::uint8_t *out, unsigned &lastWasSpace) noexcept;
+std::size_t Cp1251Collapsing(const std::uint8_t *in, std::size_t size, std::uint8_t *out,
                              unsigned &lastWasSpace) noexcept;
-std::size_t Utf8CollapseChunksAvx512(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
-                                     unsigned &lastWasSpace) noexcept;
-bool HasAvx512Vbmi2() noexcept;
+} // namespace sse2
+
+// SSSE3's byte shuffle, as a table lookup and to pack the kept bytes.
+namespace ssse3 {
+std::size_t Cp1251Collapsing(const std::uint8_t *in, std::size_t size, std::uint8_t *out,
+                             unsigned &lastWasSpace) noexcept;
+std::size_t Utf8(const std::uint8_t *in, std::size_t size, std::uint8_t *out, unsigned &lastWasSpace) noexcept;
+std::size_t Utf8Collapsing(const std::uint8_t *in, std::size_t size, std::uint8_t *out,
+                           unsigned &lastWasSpace) noexcept;
+} // namespace ssse3
+
+// The same 32 bytes at a time with AVX2 (and popcnt).
+namespace avx2 {
+std::size_t Cp1251(const std::uint8_t *in, std::size_t size, std::uint8_t *out, unsigned &lastWasSpace) noexcept;
+std::size_t Cp1251Collapsing(const std::uint8_t *in, std::size_t size, std::uint8_t *out,
+                             unsigned &lastWasSpace) noexcept;
+std::size_t Utf8(const std::uint8_t *in, std::size_t size, std::uint8_t *out, unsigned &lastWasSpace) noexcept;
+std::size_t Utf8Collapsing(const std::uint8_t *in, std::size_t size, std::uint8_t *out,
+                           unsigned &lastWasSpace) noexcept;
+} // namespace avx2
+
+// AVX-512's byte permutes and byte compress (BW, VBMI, VBMI2, with BMI2 and
+// popcnt), 64 bytes at a time to code page 1251, 63 to UTF-8.
+namespace avx512vbmi2 {
+std::size_t Cp1251Collapsing(const std::uint8_t *in, std::size_t size, std::uint8_t *out,
+                             unsigned &lastWasSpace) noexcept;
+std::size_t Utf8(const std::uint8_t *in, std::size_t size, std::uint8_t *out, unsigned &lastWasSpace) noexcept;
+std::size_t Utf8Collapsing(const std::uint8_t *in, std::size_t size, std::uint8_t *out,
+                           unsigned &lastWasSpace) noexcept;
+} // namespace avx512vbmi2
 
 } // namespace kirilon::x86_chunks

@@ -1,32 +1,34 @@
-// Built with -mavx2 -mpopcnt; called only where HasAvx2() says the processor has it.
+// Built with -mavx2 -mpopcnt; the kernel table calls it only where the processor has them.
 #include "chunks.h"
 
 #include "chunk_loop.h"
 #include "utf8_chunk_loop.h"
 
-namespace kirilon::x86_chunks {
+namespace kirilon::x86_chunks::avx2 {
 
-std::size_t ConvertChunksAvx2(const std::uint8_t *in, std::size_t size, std::uint8_t *output) noexcept
+std::size_t Cp1251(const std::uint8_t *in, std::size_t size, std::uint8_t *out, unsigned &lastWasSpace) noexcept
 {
-    return ConvertChunks32Here(in, size, output);
+    const std::size_t length = ConvertChunks32Here(in, size, out);
+    if (size > 0)
+        lastWasSpace = in[size - 1] == 0x20 ? 1 : 0;
+    return length;
 }
 
-std::size_t CollapseChunksAvx2(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
-                               unsigned &lastWasSpace) noexcept
+std::size_t Cp1251Collapsing(const std::uint8_t *in, std::size_t size, std::uint8_t *out,
+                             unsigned &lastWasSpace) noexcept
 {
-    return CollapseChunks32Here(in, size, output, lastWasSpace);
+    return CollapseChunks32Here(in, size, out, lastWasSpace);
 }
 
-std::size_t Utf8ChunksAvx2(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
+std::size_t Utf8(const std::uint8_t *in, std::size_t size, std::uint8_t *out, unsigned &lastWasSpace) noexcept
+{
+    return Utf8Chunks32Here<false>(in, size, out, lastWasSpace);
+}
+
+std::size_t Utf8Collapsing(const std::uint8_t *in, std::size_t size, std::uint8_t *out,
                            unsigned &lastWasSpace) noexcept
 {
-    return Utf8Chunks32Here<false>(in, size, output, lastWasSpace);
+    return Utf8Chunks32Here<true>(in, size, out, lastWasSpace);
 }
 
-std::size_t Utf8CollapseChunksAvx2(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
-                                   unsigned &lastWasSpace) noexcept
-{
-    return Utf8Chunks32Here<true>(in, size, output, lastWasSpace);
-}
-
-} // namespace kirilon::x86_chunks
+} // namespace kirilon::x86_chunks::avx2

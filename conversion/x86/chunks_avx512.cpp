@@ -1,6 +1,8 @@
-// Built with AVX-512 (BW, VBMI, VBMI2), BMI2 and popcnt; called only where
-// HasAvx512Vbmi2() says the processor has them.
+// Built with AVX-512 (BW, VBMI, VBMI2), BMI2 and popcnt; the kernel table
+// calls it only where the processor has them.
 #include "chunks.h"
+
+#include "utf8_places.h"
 
 #include "conversion/letter_table.h"
 #include "conversion/output_encoding.h"
@@ -15,24 +17,14 @@
 namespace kirilon::x86_chunks {
 namespace {
 
-// Each source byte is spread into three places, [lead] [middle] last, and
-// a byte compress (VBMI2) keeps the places its sequence uses: the last
-// always, the middle for two and three bytes, the lead, 0xE2 for every
-// sequence of three, only for three. The middle and last bytes of the upper
-// half come from 128-entry tables, one two-register permute each; ASCII is
-// its own last byte. Twenty-one source bytes fill 63 of a register's 64
-// places, so a chunk is 63 bytes, three groups of 21.
+// Each source byte is spread into its three places (see utf8_places.h), and
+// a byte compress (VBMI2) keeps the places its sequence uses. The middle and
+// last bytes of the upper half come from 128-entry tables, one two-register
+// permute each; ASCII is its own last byte. Twenty-one source bytes fill 63
+// of a register's 64 places, so a chunk is 63 bytes, three groups of 21.
 
-static_assert(MaxUtf8SequenceLength == 3, "the places below take sequences of up to three bytes");
-
-// The byte before the last: the lead of a sequence of two (0xC2 and up), the
-// second byte of one of three (a continuation byte, below 0xC0); so the
-// middle byte alone tells a sequence of three.
-constexpr std::uint8_t MiddleOf(const Utf8Sequence &sequence)
-{
-    return sequence.bytes[sequence.length - 2];
-}
-
+// The middle byte alone tells a sequence of three: below 0xC0, as the lead of
+// a sequence of two is not.
 constexpr bool MiddlesTellTheLengths()
 {
     for (std::size_t byte = 0x80; byte < 0x100; ++byte) {
@@ -54,7 +46,7 @@ constexpr UpperHalf Upper = [] {
     for (std::size_t low = 0; low < 128; ++low) {
         const Utf8Sequence &sequence = Utf8Sequences[0x80 + low];
         upper.middles[low] = MiddleOf(sequence);
-        upper.lasts[low] = sequence.bytes[sequence.length - 1];
+        upper.lasts[low] = LastOf(sequence);
     }
     return upper;
 }();
@@ -230,22 +222,24 @@ std::size_t CollapseChunks64Here(const std::uint8_t *in, std::size_t size, std::
 
 } // namespace
 
-std::size_t Utf8ChunksAvx512(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
+namespace avx512vbmi2 {
+
+std::size_t Cp1251Collapsing(const std::uint8_t *in, std::size_t size, std::uint8_t *out,
                              unsigned &lastWasSpace) noexcept
 {
-    return Utf8Chunks63Here<false>(in, size, output, lastWasSpace);
+    return CollapseChunks64Here(in, size, out, lastWasSpace);
 }
 
-std::size_t Utf8CollapseChunksAvx512(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
-                                     unsigned &lastWasSpace) noexcept
+std::size_t Utf8(const std::uint8_t *in, std::size_t size, std::uint8_t *out, unsigned &lastWasSpace) noexcept
 {
-    return Utf8Chunks63Here<true>(in, size, output, lastWasSpace);
+    return Utf8Chunks63Here<false>(in, size, out, lastWasSpace);
 }
 
-std::size_t CollapseChunksAvx512(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
-                                 unsigned &lastWasSpace) noexcept
+std::size_t Utf8Collapsing(const std::uint8_t *in, std::size_t size, std::uint8_t *out,
+                           unsigned &lastWasSpace) noexcept
 {
-    return CollapseChunks64Here(in, size, output, lastWasSpace);
+    return Utf8Chunks63Here<true>(in, size, out, lastWasSpace);
 }
 
+} // namespace avx512vbmi2
 } // namespace kirilon::x86_chunks

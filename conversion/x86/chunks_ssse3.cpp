@@ -1,27 +1,26 @@
-// Built with -mssse3; called only where HasShuffle() says the processor has it.
+// Built with -mssse3; the kernel table calls it only where the processor has SSSE3.
 #include "chunks.h"
 
 #include "chunk_loop.h"
 #include "utf8_chunk_loop.h"
 
-namespace kirilon::x86_chunks {
+namespace kirilon::x86_chunks::ssse3 {
 
-std::size_t CollapseChunksShuffled(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
-                                   unsigned &lastWasSpace) noexcept
+std::size_t Cp1251Collapsing(const std::uint8_t *in, std::size_t size, std::uint8_t *out,
+                             unsigned &lastWasSpace) noexcept
 {
-    return CollapseChunksHere(in, size, output, lastWasSpace);
+    return CollapseChunksHere(in, size, out, lastWasSpace);
 }
 
-std::size_t Utf8ChunksShuffled(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
-                               unsigned &lastWasSpace) noexcept
+std::size_t Utf8(const std::uint8_t *in, std::size_t size, std::uint8_t *out, unsigned &lastWasSpace) noexcept
 {
-    return Utf8ChunksHere<false>(in, size, output, lastWasSpace);
+    return Utf8ChunksHere<false>(in, size, out, lastWasSpace);
 }
 
-std::size_t Utf8CollapseChunksShuffled(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
-                                       unsigned &lastWasSpace) noexcept
+std::size_t Utf8Collapsing(const std::uint8_t *in, std::size_t size, std::uint8_t *out,
+                           unsigned &lastWasSpace) noexcept
 {
-    return Utf8ChunksHere<true>(in, size, output, lastWasSpace);
+    return Utf8ChunksHere<true>(in, size, out, lastWasSpace);
 }
 
-} // namespace kirilon::x86_chunks
+} // namespace kirilon::x86_chunks::ssse3

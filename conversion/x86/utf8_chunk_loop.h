@@ -5,6 +5,7 @@
 // namespace so that the copies built for different processors stay apart.
 
 #include "conversion/output_encoding.h"
+#include "utf8_places.h"
 
 #include <array>
 #include <cstddef>
@@ -13,24 +14,14 @@
 namespace kirilon::x86_chunks {
 namespace {
 
-// Every sequence of code page 866 is [lead] [middle] last: the last byte
-// always, the middle byte for two and three bytes, and the lead, which is
-// 0xE2 for every three-byte sequence, only for three. Each byte of a chunk is
-// looked up as its middle byte, last byte and length; then every four bytes'
-// sequences are packed one after another with one byte shuffle, chosen by
-// the four lengths.
+// Each byte of a chunk is looked up as its middle byte, last byte and length
+// (see utf8_places.h); then every four bytes' sequences are packed one after
+// another with one byte shuffle, chosen by the four lengths.
 //
 // Most rows (high nibbles) of the upper half are arithmetic: the letter rows
 // have one length, one middle byte and one distance from the source byte to
 // the last byte; those take one shuffle by the row. The others (box drawing,
 // the last row's mix) are looked up by the low nibble, a table per row.
-
-constexpr std::uint8_t MiddleOf(const Utf8Sequence &sequence)
-{
-    return sequence.length == 3 ? sequence.bytes[1] : sequence.length == 2 ? sequence.bytes[0] : 0;
-}
-
-constexpr std::uint8_t LastOf(const Utf8Sequence &sequence) { return sequence.bytes[sequence.length - 1]; }
 
 constexpr bool IsArithmeticRow(std::size_t row)
 {
@@ -57,10 +48,10 @@ constexpr std::size_t CountTableRows()
 // The rows as a whole: for arithmetic rows their length, middle byte and
 // distance to the last byte; zero for the table rows, whose tables add them.
 struct RowForms {
-    alignas(16) std::array<std::uint8_t, 16> lengths;
-    alignas(16) std::array<std::uint8_t, 16> middles;
-    alignas(16) std::array<std::uint8_t, 16> distances;
-    alignas(16) std::array<std::uint8_t, 16> tableRows; // 0xFF for a table row
+    ShuffleTable lengths;
+    ShuffleTable middles;
+    ShuffleTable distances;
+    ShuffleTable tableRows; // 0xFF for a table row
 };
 
 constexpr RowForms Rows = [] {
@@ -80,9 +71,9 @@ constexpr RowForms Rows = [] {
 
 struct TableRow {
     std::uint8_t row;
-    alignas(16) std::array<std::uint8_t, 16> lengths;
-    alignas(16) std::array<std::uint8_t, 16> middles;
-    alignas(16) std::array<std::uint8_t, 16> lasts;
+    ShuffleTable lengths;
+    ShuffleTable middles;
+    ShuffleTable lasts;
 };
 
 constexpr auto TableRows = [] {
@@ -133,35 +124,32 @@ constexpr GroupPacking GroupPackings = [] {
     return packing;
 }();
 
-struct SixteenSequences {
-    __m128i middles;
-    __m128i lasts;
-    __m128i lengths;
+template <std::size_t Width>
+struct Sequences {
+    ByteVector<Width> middles;
+    ByteVector<Width> lasts;
+    ByteVector<Width> lengths;
 };
 
-inline __m128i Load16(const std::array<std::uint8_t, 16> &table) noexcept
+// The sequences of sixteen or thirty-two source bytes. For a table row, a
+// byte outside the row gets an index with the high bit set, which the
+// shuffle turns into zero: (byte - row start) saturating-plus 0x70 stays
+// below 0x80 only for the row's sixteen values.
+template <std::size_t Width>
+inline Sequences<Width> SequencesOf(ByteVector<Width> bytes) noexcept
 {
-    return _mm_load_si128(reinterpret_cast<const __m128i *>(table.data()));
-}
-
-// The sequences of sixteen source bytes. For a table row, a byte outside
-// the row gets an index with the high bit set, which the shuffle turns into
-// zero: (byte - row start) saturating-plus 0x70 stays below 0x80 only for
-// the row's sixteen values.
-inline SixteenSequences SequencesOf(__m128i bytes) noexcept
-{
-    const __m128i rows = _mm_and_si128(_mm_srli_epi16(bytes, 4), _mm_set1_epi8(0x0F));
-    const __m128i inTableRow = _mm_shuffle_epi8(Load16(Rows.tableRows), rows);
-    SixteenSequences sequences{
-        _mm_shuffle_epi8(Load16(Rows.middles), rows),
-        _mm_andnot_si128(inTableRow, _mm_add_epi8(bytes, _mm_shuffle_epi8(Load16(Rows.distances), rows))),
-        _mm_shuffle_epi8(Load16(Rows.lengths), rows)};
+    using Bytes = ByteVector<Width>;
+    const Bytes rows = RowsOf(bytes);
+    const Bytes inTableRow = Lookup(Bytes::Table(Rows.tableRows), rows);
+    Sequences<Width> sequences{Lookup(Bytes::Table(Rows.middles), rows),
+                               AndNot(inTableRow, bytes + Lookup(Bytes::Table(Rows.distances), rows)),
+                               Lookup(Bytes::Table(Rows.lengths), rows)};
     for (const TableRow &table : TableRows) {
-        const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(table.row << 4)));
-        const __m128i index = _mm_adds_epu8(offset, _mm_set1_epi8(0x70));
-        sequences.middles = _mm_or_si128(sequences.middles, _mm_shuffle_epi8(Load16(table.middles), index));
-        sequences.lasts = _mm_or_si128(sequences.lasts, _mm_shuffle_epi8(Load16(table.lasts), index));
-        sequences.lengths = _mm_or_si128(sequences.lengths, _mm_shuffle_epi8(Load16(table.lengths), index));
+        const Bytes offset = bytes - Bytes::Splat(static_cast<std::uint8_t>(table.row << 4));
+        const Bytes index = AddSaturated(offset, Bytes::Splat(0x70));
+        sequences.middles = sequences.middles | Lookup(Bytes::Table(table.middles), index);
+        sequences.lasts = sequences.lasts | Lookup(Bytes::Table(table.lasts), index);
+        sequences.lengths = sequences.lengths | Lookup(Bytes::Table(table.lengths), index);
     }
     return sequences;
 }
@@ -184,7 +172,7 @@ inline std::uint8_t *PackGroup(__m128i sideBySide, unsigned index, std::uint8_t 
 
 // Packs the sequences of sixteen bytes (a length of 0 drops a byte); writes
 // up to 16 bytes past the packed ones.
-inline std::uint8_t *PackSequences(const SixteenSequences &sequences, std::uint8_t *output) noexcept
+inline std::uint8_t *PackSequences(const Sequences<16> &sequences, std::uint8_t *output) noexcept
 {
     // The four lengths of each group of four as one index 0..255.
     const __m128i pairs = _mm_maddubs_epi16(sequences.lengths, _mm_set1_epi16(0x0401));
@@ -219,7 +207,7 @@ std::size_t Utf8ChunksHere(const std::uint8_t *in, std::size_t size, std::uint8_
                 out += 16;
                 continue;
             }
-            out = PackSequences(SequencesOf(bytes), out);
+            out = PackSequences(SequencesOf<16>(bytes), out);
         } else {
             const __m128i dropped = DroppedSpaces(bytes, lastWasSpace);
             // A dropped byte is a space after a space, so the last written
@@ -235,7 +223,7 @@ std::size_t Utf8ChunksHere(const std::uint8_t *in, std::size_t size, std::uint8_
                 }
                 continue;
             }
-            SixteenSequences sequences = SequencesOf(bytes);
+            Sequences<16> sequences = SequencesOf<16>(bytes);
             sequences.lengths = _mm_andnot_si128(dropped, sequences.lengths);
             out = PackSequences(sequences, out);
         }
@@ -249,36 +237,6 @@ std::size_t Utf8ChunksHere(const std::uint8_t *in, std::size_t size, std::uint8_
 }
 
 #if defined(__AVX2__)
-
-inline __m256i Load32(const std::array<std::uint8_t, 16> &table) noexcept
-{
-    return _mm256_broadcastsi128_si256(Load16(table));
-}
-
-struct ThirtyTwoSequences {
-    __m256i middles;
-    __m256i lasts;
-    __m256i lengths;
-};
-
-// SequencesOf for thirty-two bytes.
-inline ThirtyTwoSequences SequencesOf32(__m256i bytes) noexcept
-{
-    const __m256i rows = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), _mm256_set1_epi8(0x0F));
-    const __m256i inTableRow = _mm256_shuffle_epi8(Load32(Rows.tableRows), rows);
-    ThirtyTwoSequences sequences{
-        _mm256_shuffle_epi8(Load32(Rows.middles), rows),
-        _mm256_andnot_si256(inTableRow, _mm256_add_epi8(bytes, _mm256_shuffle_epi8(Load32(Rows.distances), rows))),
-        _mm256_shuffle_epi8(Load32(Rows.lengths), rows)};
-    for (const TableRow &table : TableRows) {
-        const __m256i offset = _mm256_sub_epi8(bytes, _mm256_set1_epi8(static_cast<char>(table.row << 4)));
-        const __m256i index = _mm256_adds_epu8(offset, _mm256_set1_epi8(0x70));
-        sequences.middles = _mm256_or_si256(sequences.middles, _mm256_shuffle_epi8(Load32(table.middles), index));
-        sequences.lasts = _mm256_or_si256(sequences.lasts, _mm256_shuffle_epi8(Load32(table.lasts), index));
-        sequences.lengths = _mm256_or_si256(sequences.lengths, _mm256_shuffle_epi8(Load32(table.lengths), index));
-    }
-    return sequences;
-}
 
 // Groups g (bytes 0-15) and g + 4 (bytes 16-31) packed in one shuffle.
 inline __m256i PackGroupPair(__m256i sideBySide, unsigned index, unsigned highIndex) noexcept
@@ -298,7 +256,7 @@ inline void Store16(std::uint8_t *at, __m128i bytes) noexcept
 // PackSequences for thirty-two bytes: the shuffles work within each 16-byte
 // lane, so each shuffle packs a group of each half; the high half's place
 // comes from the low half's packed length.
-inline std::uint8_t *PackSequences32(const ThirtyTwoSequences &sequences, std::uint8_t *output) noexcept
+inline std::uint8_t *PackSequences32(const Sequences<32> &sequences, std::uint8_t *output) noexcept
 {
     const __m256i pairs = _mm256_maddubs_epi16(sequences.lengths, _mm256_set1_epi16(0x0401));
     const __m256i quads = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00100001));
@@ -349,7 +307,7 @@ std::size_t Utf8Chunks32Here(const std::uint8_t *in, std::size_t size, std::uint
             out += Utf8ChunksHere<Collapse>(in + i, 32, out, lastWasSpace);
             continue;
         }
-        ThirtyTwoSequences sequences = SequencesOf32(bytes);
+        Sequences<32> sequences = SequencesOf<32>(bytes);
         if constexpr (Collapse) {
             const __m256i before = _mm256_set_m128i(
                 _mm_cvtsi32_si128(in[i + 15] == 0x20 ? 0xFF : 0), _mm_cvtsi32_si128(lastWasSpace ? 0xFF : 0));

@@ -17,22 +17,21 @@ namespace kirilon {
 namespace {
 
 using test::Bytes;
-using Instructions = BlockConverter::Instructions;
 
 struct KernelCase {
     OutputEncoding encoding;
-    Instructions instructions;
+    KernelLevel level;
     bool collapseSpaces;
 };
 
 std::string KernelCaseName(const testing::TestParamInfo<KernelCase> &info)
 {
-    const Instructions level = info.param.instructions;
+    const KernelLevel level = info.param.level;
     const char *encoding = info.param.encoding == OutputEncoding::Utf8 ? "Utf8" : "Cp1251";
-    const char *levelName = level == Instructions::Best        ? "Best"
-                            : level == Instructions::UpToAvx2  ? "UpToAvx2"
-                            : level == Instructions::UpToSsse3 ? "UpToSsse3"
-                                                               : "Baseline";
+    const char *levelName = level == KernelLevel::Avx512Vbmi2 ? "Avx512Vbmi2"
+                            : level == KernelLevel::Avx2      ? "Avx2"
+                            : level == KernelLevel::Ssse3     ? "Ssse3"
+                                                              : "Sse2";
     return std::string(encoding) + levelName + (info.param.collapseSpaces ? "Collapsed" : "AsIs");
 }
 
@@ -60,7 +59,7 @@ protected:
     // that the sanitizer sees a write past it), as after a space or not.
     Bytes ConvertBlock(std::span<const std::uint8_t> source, bool lastWasSpace = false) const
     {
-        BlockConverter converter({GetParam().encoding, GetParam().collapseSpaces}, GetParam().instructions);
+        BlockConverter converter({GetParam().encoding, GetParam().collapseSpaces}, GetParam().level);
         converter.ContinueAfter(lastWasSpace);
         std::vector<std::uint8_t> room(BlockConverter::OutputRoom(GetParam().encoding, source.size()));
         const std::size_t length = converter.Convert(source, room.data());
@@ -73,7 +72,7 @@ protected:
     // The same source in pieces of random sizes through one converter.
     Bytes ConvertInPieces(const Bytes &source, unsigned seed) const
     {
-        BlockConverter converter({GetParam().encoding, GetParam().collapseSpaces}, GetParam().instructions);
+        BlockConverter converter({GetParam().encoding, GetParam().collapseSpaces}, GetParam().level);
         std::mt19937 random(seed);
         Bytes output;
         for (std::size_t at = 0; at < source.size();) {
@@ -242,7 +241,7 @@ const ChunkMix ChunkMixes[] = {
 // The scalar path of the converter itself, as the vector paths must match it.
 Bytes Scalar(std::span<const std::uint8_t> source, OutputEncoding encoding, bool collapseSpaces, bool lastWasSpace)
 {
-    BlockConverter converter({encoding, collapseSpaces}, Instructions::Baseline);
+    BlockConverter converter({encoding, collapseSpaces}, KernelLevel::Sse2);
     converter.ContinueAfter(lastWasSpace);
     Bytes output(BlockConverter::OutputRoom(encoding, source.size()));
     output.resize(converter.ConvertByteByByte(source, output.data()));
@@ -277,7 +276,7 @@ TEST_P(ChunkKernel, ReportChunksAcrossEveryBlockEdge)
         const Bytes bytes = mix.make();
         const Bytes expected = Scalar(bytes, GetParam().encoding, GetParam().collapseSpaces, false);
         for (std::size_t edge = 1; edge < bytes.size(); ++edge) {
-            BlockConverter converter({GetParam().encoding, GetParam().collapseSpaces}, GetParam().instructions);
+            BlockConverter converter({GetParam().encoding, GetParam().collapseSpaces}, GetParam().level);
             Bytes output;
             for (const auto &[from, to] : {std::pair<std::size_t, std::size_t>{0, edge}, {edge, bytes.size()}}) {
                 Bytes room(BlockConverter::OutputRoom(GetParam().encoding, to - from));
@@ -293,8 +292,8 @@ std::vector<KernelCase> KernelCases()
 {
     std::vector<KernelCase> cases;
     for (const OutputEncoding encoding : {OutputEncoding::Cp1251, OutputEncoding::Utf8})
-        for (const Instructions level :
-             {Instructions::Best, Instructions::UpToAvx2, Instructions::UpToSsse3, Instructions::Baseline})
+        for (const KernelLevel level :
+             {KernelLevel::Avx512Vbmi2, KernelLevel::Avx2, KernelLevel::Ssse3, KernelLevel::Sse2})
             for (const bool collapseSpaces : {false, true})
                 cases.push_back({encoding, level, collapseSpaces});
     return cases;

@@ -54,10 +54,9 @@ TEST_P(Differential, ConvertFileMatchesTheByteByByteForm)
 }
 
 // Cut into pieces of random sizes, so that pieces start at every chunk offset.
-Bytes ConvertInPieces(const Bytes &content, bool collapseSpaces, BlockConverter::Instructions instructions,
-                      unsigned seed)
+Bytes ConvertInPieces(const Bytes &content, bool collapseSpaces, KernelLevel level, unsigned seed)
 {
-    BlockConverter converter({.collapseSpaces = collapseSpaces}, instructions);
+    BlockConverter converter({.collapseSpaces = collapseSpaces}, level);
     std::mt19937 random(seed);
     Bytes output;
     std::vector<std::uint8_t> buffer;
@@ -75,13 +74,13 @@ TEST_P(Differential, BlockConverterMatchesInPiecesWithEachInstructionSet)
 {
     const Bytes content = GetParam().input.make();
     const Bytes expected = test::ConvertByteByByte(content, GetParam().collapseSpaces);
-    using enum BlockConverter::Instructions;
-    for (const auto instructions : {Best, UpToAvx2, UpToSsse3, Baseline}) {
-        SCOPED_TRACE(instructions == Best        ? "best"
-                     : instructions == UpToAvx2  ? "up to AVX2"
-                     : instructions == UpToSsse3 ? "up to SSSE3"
-                                                 : "baseline");
-        EXPECT_EQ(ConvertInPieces(content, GetParam().collapseSpaces, instructions, 1), expected);
+    using enum KernelLevel;
+    for (const auto level : {Avx512Vbmi2, Avx2, Ssse3, Sse2}) {
+        SCOPED_TRACE(level == Avx512Vbmi2 ? "AVX-512 VBMI2"
+                     : level == Avx2      ? "AVX2"
+                     : level == Ssse3     ? "SSSE3"
+                                          : "SSE2");
+        EXPECT_EQ(ConvertInPieces(content, GetParam().collapseSpaces, level, 1), expected);
     }
 }
 

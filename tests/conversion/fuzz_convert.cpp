@@ -15,6 +15,7 @@
 namespace {
 
 using kirilon::BlockConverter;
+using kirilon::KernelLevel;
 using kirilon::test::Bytes;
 
 class CountingReceiver final : public kirilon::ConvertProgress {
@@ -48,10 +49,9 @@ Bytes ConvertInPieces(BlockConverter converter, const Bytes &content, unsigned s
     return output;
 }
 
-Bytes ConvertInPieces(const Bytes &content, bool collapseSpaces, BlockConverter::Instructions instructions,
-                      unsigned seed)
+Bytes ConvertInPieces(const Bytes &content, bool collapseSpaces, KernelLevel level, unsigned seed)
 {
-    return ConvertInPieces(BlockConverter({.collapseSpaces = collapseSpaces}, instructions), content, seed);
+    return ConvertInPieces(BlockConverter({.collapseSpaces = collapseSpaces}, level), content, seed);
 }
 
 // UTF-8 output: the vector chunks of each instruction level against the
@@ -62,15 +62,15 @@ void CheckUtf8(const Bytes &content, bool collapseSpaces, unsigned seed)
     BlockConverter plain({OutputEncoding::Utf8, collapseSpaces});
     Bytes expected(BlockConverter::OutputRoom(OutputEncoding::Utf8, content.size()));
     expected.resize(plain.ConvertByteByByte(content, expected.data()));
-    using enum BlockConverter::Instructions;
-    Check(ConvertInPieces(BlockConverter({OutputEncoding::Utf8, collapseSpaces}, Best), content, seed) == expected,
-          "UTF-8, best");
-    Check(ConvertInPieces(BlockConverter({OutputEncoding::Utf8, collapseSpaces}, UpToAvx2), content, seed) == expected,
-          "UTF-8, up to AVX2");
-    Check(ConvertInPieces(BlockConverter({OutputEncoding::Utf8, collapseSpaces}, UpToSsse3), content, seed) == expected,
-          "UTF-8, up to SSSE3");
-    Check(ConvertInPieces(BlockConverter({OutputEncoding::Utf8, collapseSpaces}, Baseline), content, seed) == expected,
-          "UTF-8, baseline");
+    using enum KernelLevel;
+    Check(ConvertInPieces(BlockConverter({OutputEncoding::Utf8, collapseSpaces}, Avx512Vbmi2), content, seed) == expected,
+          "UTF-8, AVX-512 VBMI2");
+    Check(ConvertInPieces(BlockConverter({OutputEncoding::Utf8, collapseSpaces}, Avx2), content, seed) == expected,
+          "UTF-8, AVX2");
+    Check(ConvertInPieces(BlockConverter({OutputEncoding::Utf8, collapseSpaces}, Ssse3), content, seed) == expected,
+          "UTF-8, SSSE3");
+    Check(ConvertInPieces(BlockConverter({OutputEncoding::Utf8, collapseSpaces}, Sse2), content, seed) == expected,
+          "UTF-8, SSE2");
 }
 
 } // namespace
@@ -84,13 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const Bytes content(data + 1, data + size);
     const Bytes expected = kirilon::test::ConvertByteByByte(content, collapseSpaces);
 
-    Check(ConvertInPieces(content, collapseSpaces, BlockConverter::Instructions::Best, seed) == expected, "best");
-    Check(ConvertInPieces(content, collapseSpaces, BlockConverter::Instructions::UpToAvx2, seed) == expected,
-          "up to AVX2");
-    Check(ConvertInPieces(content, collapseSpaces, BlockConverter::Instructions::UpToSsse3, seed) == expected,
-          "up to SSSE3");
-    Check(ConvertInPieces(content, collapseSpaces, BlockConverter::Instructions::Baseline, seed) == expected,
-          "baseline");
+    Check(ConvertInPieces(content, collapseSpaces, KernelLevel::Avx512Vbmi2, seed) == expected, "AVX-512 VBMI2");
+    Check(ConvertInPieces(content, collapseSpaces, KernelLevel::Avx2, seed) == expected, "AVX2");
+    Check(ConvertInPieces(content, collapseSpaces, KernelLevel::Ssse3, seed) == expected, "SSSE3");
+    Check(ConvertInPieces(content, collapseSpaces, KernelLevel::Sse2, seed) == expected, "SSE2");
     CheckUtf8(content, collapseSpaces, seed);
 
     static const kirilon::test::TemporaryFolder folder;
