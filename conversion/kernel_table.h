@@ -15,9 +15,11 @@ enum class KernelLevel { Sse2, Ssse3, Avx2, Avx512Vbmi2 };
 // bytes at `in` to `out`, returning the output length, with `lastWasSpace`
 // (0 or 1) carrying the space rule across calls. Every slot is filled: a
 // level without a kernel of its own for a slot holds a lower level's.
-struct Kernels {
-    using Kernel = std::size_t (*)(const std::uint8_t *in, std::size_t size, std::uint8_t *out,
+using KernelFunction = std::size_t(const std::uint8_t *in, std::size_t size, std::uint8_t *out,
                                    unsigned &lastWasSpace) noexcept;
+
+struct Kernels {
+    using Kernel = KernelFunction *;
 
     // The vector kernels take whole chunks (`size` a multiple of this), and
     // need as many bytes of room past the output; the scalar ones take any.

@@ -4,9 +4,9 @@
 #include "chunk_loop.h"
 #include "utf8_chunk_loop.h"
 
-namespace kirilon::x86_chunks::avx2 {
+namespace kirilon::x86_chunks {
 
-std::size_t Cp1251(const std::uint8_t *in, std::size_t size, std::uint8_t *out, unsigned &lastWasSpace) noexcept
+std::size_t Avx2Cp1251(const std::uint8_t *in, std::size_t size, std::uint8_t *out, unsigned &lastWasSpace) noexcept
 {
     const std::size_t length = ConvertChunks32Here(in, size, out);
     if (size > 0)
@@ -14,21 +14,9 @@ std::size_t Cp1251(const std::uint8_t *in, std::size_t size, std::uint8_t *out, 
     return length;
 }
 
-std::size_t Cp1251Collapsing(const std::uint8_t *in, std::size_t size, std::uint8_t *out,
-                             unsigned &lastWasSpace) noexcept
-{
-    return CollapseChunks32Here(in, size, out, lastWasSpace);
-}
+constinit const Kernels Avx2Kernels {
+    .cp1251 = Avx2Cp1251, .cp1251Collapsing = CollapseChunks32Here,
+    .utf8 = Utf8Chunks32Here<false>, .utf8Collapsing = Utf8Chunks32Here<true>,
+};
 
-std::size_t Utf8(const std::uint8_t *in, std::size_t size, std::uint8_t *out, unsigned &lastWasSpace) noexcept
-{
-    return Utf8Chunks32Here<false>(in, size, out, lastWasSpace);
-}
-
-std::size_t Utf8Collapsing(const std::uint8_t *in, std::size_t size, std::uint8_t *out,
-                           unsigned &lastWasSpace) noexcept
-{
-    return Utf8Chunks32Here<true>(in, size, out, lastWasSpace);
-}
-
-} // namespace kirilon::x86_chunks::avx2
+} // namespace kirilon::x86_chunks

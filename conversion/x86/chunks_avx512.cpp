@@ -222,24 +222,11 @@ std::size_t CollapseChunks64Here(const std::uint8_t *in, std::size_t size, std::
 
 } // namespace
 
-namespace avx512vbmi2 {
+constinit const Kernels Avx512Vbmi2Kernels {
+    // AVX-512 has no faster form: with nothing to compress, its byte permute
+    // costs what AVX2's shuffle does.
+    .cp1251 = Avx2Cp1251, .cp1251Collapsing = CollapseChunks64Here,
+    .utf8 = Utf8Chunks63Here<false>, .utf8Collapsing = Utf8Chunks63Here<true>,
+};
 
-std::size_t Cp1251Collapsing(const std::uint8_t *in, std::size_t size, std::uint8_t *out,
-                             unsigned &lastWasSpace) noexcept
-{
-    return CollapseChunks64Here(in, size, out, lastWasSpace);
-}
-
-std::size_t Utf8(const std::uint8_t *in, std::size_t size, std::uint8_t *out, unsigned &lastWasSpace) noexcept
-{
-    return Utf8Chunks63Here<false>(in, size, out, lastWasSpace);
-}
-
-std::size_t Utf8Collapsing(const std::uint8_t *in, std::size_t size, std::uint8_t *out,
-                           unsigned &lastWasSpace) noexcept
-{
-    return Utf8Chunks63Here<true>(in, size, out, lastWasSpace);
-}
-
-} // namespace avx512vbmi2
 } // namespace kirilon::x86_chunks

@@ -4,23 +4,13 @@
 #include "chunk_loop.h"
 #include "utf8_chunk_loop.h"
 
-namespace kirilon::x86_chunks::ssse3 {
+namespace kirilon::x86_chunks {
 
-std::size_t Cp1251Collapsing(const std::uint8_t *in, std::size_t size, std::uint8_t *out,
-                             unsigned &lastWasSpace) noexcept
-{
-    return CollapseChunksHere(in, size, out, lastWasSpace);
-}
+constinit const Kernels Ssse3Kernels {
+    // No SSSE3 form: with nothing to drop there is nothing for the shuffle
+    // to pack, so SSE2's compares and adds stand.
+    .cp1251 = Sse2Cp1251, .cp1251Collapsing = CollapseChunksHere,
+    .utf8 = Utf8ChunksHere<false>, .utf8Collapsing = Utf8ChunksHere<true>,
+};
 
-std::size_t Utf8(const std::uint8_t *in, std::size_t size, std::uint8_t *out, unsigned &lastWasSpace) noexcept
-{
-    return Utf8ChunksHere<false>(in, size, out, lastWasSpace);
-}
-
-std::size_t Utf8Collapsing(const std::uint8_t *in, std::size_t size, std::uint8_t *out,
-                           unsigned &lastWasSpace) noexcept
-{
-    return Utf8ChunksHere<true>(in, size, out, lastWasSpace);
-}
-
-} // namespace kirilon::x86_chunks::ssse3
+} // namespace kirilon::x86_chunks
