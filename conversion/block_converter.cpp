@@ -42,9 +42,8 @@ std::size_t BlockConverter::Convert(std::span<const std::uint8_t> source, std::u
     // few bytes after them.
     const std::size_t wholeChunks = source.size() / Kernels::ChunkBytes * Kernels::ChunkBytes;
     unsigned lastWasSpace = lastWasSpace_ ? 1 : 0;
-    std::size_t length = kernels_->For(options_)(source.data(), wholeChunks, output, lastWasSpace);
-    length += ScalarKernels().For(options_)(source.data() + wholeChunks, source.size() - wholeChunks, output + length,
-                                            lastWasSpace);
+    std::size_t length = chunks_(source.data(), wholeChunks, output, lastWasSpace);
+    length += rest_(source.data() + wholeChunks, source.size() - wholeChunks, output + length, lastWasSpace);
     lastWasSpace_ = lastWasSpace != 0;
     return length;
 }

@@ -25,7 +25,7 @@ public:
     // unless told; tests and benchmarks name each level (one above the
     // processor's gives the highest it has).
     explicit BlockConverter(const ConversionOptions &options, const Kernels &kernels = BestKernels()) noexcept
-        : options_(options), kernels_(&kernels)
+        : options_(options), chunks_(kernels.For(options)), rest_(ScalarKernels().For(options))
     {
     }
     BlockConverter(const ConversionOptions &options, KernelLevel level) noexcept
@@ -70,7 +70,8 @@ private:
     }
 
     ConversionOptions options_;
-    const Kernels *kernels_;
+    Kernels::Kernel chunks_;   // the whole chunks of a block
+    Kernels::Kernel rest_;     // the bytes after them
     bool lastWasSpace_ = false;
 };
 
