@@ -11,7 +11,7 @@ namespace kirilon {
 // a byte that the code page leaves undefined.
 using HighHalf = std::array<char16_t, 128>;
 
-// The table from its characters written out, sixteen to a row: a row short
+// The table from its characters written out, sixteen to a row: a table short
 // or long of them does not build. "\000" marks an undefined byte, and the
 // characters that do not show (the no-break space, the soft hyphen) are
 // written as escapes.
