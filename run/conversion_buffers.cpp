@@ -15,11 +15,9 @@ std::span<std::uint8_t> ConversionBuffers::SourceBlock()
 
 std::uint8_t *ConversionBuffers::OutputBlock(const ConversionOptions &options)
 {
-    const bool tooSmall = MaxOutputPerByte(options.encoding) > MaxOutputPerByte(outputRoomFor_);
-    if (!output_ || tooSmall) {
-        const OutputEncoding roomFor = tooSmall ? options.encoding : outputRoomFor_;
-        output_ = std::make_unique_for_overwrite<std::uint8_t[]>(BlockConverter::OutputRoom(roomFor, blockSize_));
-        outputRoomFor_ = roomFor;
+    if (!output_ || MaxOutputPerByte(options.encoding) > MaxOutputPerByte(outputRoomFor_)) {
+        output_ = std::make_unique_for_overwrite<std::uint8_t[]>(BlockConverter::OutputRoom(options.encoding, blockSize_));
+        outputRoomFor_ = options.encoding;
     }
     return output_.get();
 }
