@@ -37,9 +37,8 @@ Answer FromKirilon(kirilon::CodePageVerdict verdict)
     case kirilon::CodePageVerdict::Cp1251: return Answer::Cp1251;
     case kirilon::CodePageVerdict::Koi8R: return Answer::Koi8R;
     case kirilon::CodePageVerdict::Utf8: return Answer::Utf8;
-    case kirilon::CodePageVerdict::NoCyrillic: return Answer::Other;
+    default: return Answer::Other;
     }
-    return Answer::Other;
 }
 
 // uchardet's and enca's names: "IBM866", "WINDOWS-1251", "KOI8-R", "UTF-8";

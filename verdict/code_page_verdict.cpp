@@ -21,6 +21,13 @@ std::string_view VerdictName(CodePageVerdict verdict) noexcept
     case CodePageVerdict::Koi8R: return "KOI8-R";
     case CodePageVerdict::Utf8: return "UTF-8";
     case CodePageVerdict::NoCyrillic: return "no Cyrillic to go by";
+    case CodePageVerdict::Iso8859_5: return "ISO-8859-5";
+    case CodePageVerdict::MacCyrillic: return "MacCyrillic";
+    case CodePageVerdict::Ibm855: return "IBM855";
+    case CodePageVerdict::Utf16: return "UTF-16";
+    case CodePageVerdict::Utf32: return "UTF-32";
+    case CodePageVerdict::Binary: return "binary";
+    case CodePageVerdict::NotCyrillic: return "not Cyrillic text";
     }
     return "no Cyrillic to go by";
 }

@@ -14,6 +14,13 @@ enum class CodePageVerdict {
     Koi8R,
     Utf8,
     NoCyrillic,  // no byte at or above 0x80, or too few letters to tell
+    Iso8859_5,
+    MacCyrillic,
+    Ibm855,
+    Utf16,
+    Utf32,
+    Binary,       // bytes no text holds: a program, a picture, an archive
+    NotCyrillic,  // text, but Russian in none of the code pages known
 };
 
 // The most the verdict looks at: the first 64 KiB of a file.
@@ -29,14 +36,15 @@ inline constexpr std::size_t VerdictSampleSize = 64 * 1024;
 // one. Reads the sample once and allocates nothing.
 CodePageVerdict JudgeCodePage(std::span<const std::uint8_t> sample) noexcept;
 
-// "code page 866", "code page 1251", "KOI8-R", "UTF-8", "no Cyrillic to go by".
+// "code page 866", "code page 1251", "KOI8-R", "UTF-8", "no Cyrillic to go by",
+// "ISO-8859-5", "MacCyrillic", "IBM855", "UTF-16", "UTF-32", "binary",
+// "not Cyrillic text".
 std::string_view VerdictName(CodePageVerdict verdict) noexcept;
 
 // Whether a file with this verdict is not to be converted (unless forced).
 constexpr bool IsAgainst866(CodePageVerdict verdict) noexcept
 {
-    return verdict == CodePageVerdict::Cp1251 || verdict == CodePageVerdict::Koi8R ||
-           verdict == CodePageVerdict::Utf8;
+    return verdict != CodePageVerdict::Cp866 && verdict != CodePageVerdict::NoCyrillic;
 }
 
 } // namespace kirilon

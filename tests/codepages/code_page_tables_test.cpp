@@ -2,7 +2,10 @@
 #include "test_files.h"
 #include "codepages/cp1251.h"
 #include "codepages/cp866.h"
+#include "codepages/ibm855.h"
+#include "codepages/iso_8859_5.h"
 #include "codepages/koi8_r.h"
+#include "codepages/mac_cyrillic.h"
 #include "text/utf8.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +27,9 @@ TEST(CodePageTables, AreIconvs)
     const struct {
         const char *name;
         const HighHalf &characters;
-    } pages[] = {{"CP866", Cp866Characters}, {"CP1251", Cp1251Characters}, {"KOI8-R", Koi8RCharacters}};
+    } pages[] = {{"CP866", Cp866Characters}, {"CP1251", Cp1251Characters}, {"KOI8-R", Koi8RCharacters},
+                   {"ISO-8859-5", Iso8859_5Characters}, {"MACCYRILLIC", MacCyrillicCharacters},
+                   {"IBM855", Ibm855Characters}};
     for (const auto &page : pages) {
         const Bytes utf8 = test::IconvToUtf8(page.name, folder / "high.txt", folder / "iconv.txt");
         const std::u32string characters = DecodeUtf8({reinterpret_cast<const char *>(utf8.data()), utf8.size()});
