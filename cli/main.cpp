@@ -5,6 +5,7 @@
 #include "cli/modes/check_mode.h"
 #include "cli/modes/files_mode.h"
 #include "cli/modes/filter_mode.h"
+#include "cli/translation/translation.h"
 
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
     using namespace kirilon;
     using namespace kirilon::cli;
     PrepareStandardStreams();
+    StartTranslation();
     const std::vector<std::string> arguments = CommandLineArguments(argc, argv);
     std::vector<const char *> pointers;
     for (const std::string &argument : arguments)

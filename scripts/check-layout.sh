@@ -17,14 +17,15 @@ declare -A allowed=(
   [toolkit/forms]="forms io text"
   [toolkit/controls]="controls forms io text"
   [toolkit/file_controls]="file_controls forms io text"
-  [cli]="cli/modes cli/report cli/walk cli/options run conversion verdict codepages io text"
-  [cli/modes]="cli/modes cli/report cli/walk cli/options run conversion verdict codepages io text"
-  [cli/report]="cli/report cli/walk cli/options run conversion verdict codepages io text"
-  [cli/walk]="cli/walk run conversion verdict codepages io text"
-  [cli/options]="cli/options conversion io text"
+  [cli]="cli/modes cli/report cli/walk cli/options cli/translation run conversion verdict codepages io text"
+  [cli/modes]="cli/modes cli/report cli/walk cli/options cli/translation run conversion verdict codepages io text"
+  [cli/report]="cli/report cli/walk cli/options cli/translation run conversion verdict codepages io text"
+  [cli/walk]="cli/walk cli/translation run conversion verdict codepages io text"
+  [cli/options]="cli/options cli/translation conversion io text"
+  [cli/translation]="cli/translation"
   [ui]="forms controls file_controls run conversion verdict codepages io text"
 )
-groups="io text codepages conversion verdict run cli/modes cli/report cli/walk cli/options forms controls file_controls"
+groups="io text codepages conversion verdict run cli/modes cli/report cli/walk cli/options cli/translation forms controls file_controls"
 
 bad=0
 for folder in "${!allowed[@]}"; do

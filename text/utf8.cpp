@@ -93,4 +93,30 @@ void AppendUtf8(std::string &text, char32_t character)
     }
 }
 
+namespace {
+
+bool StartsCharacter(char byte) noexcept
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+}
+
+} // namespace
+
+std::size_t Utf8Length(std::string_view text) noexcept
+{
+    std::size_t characters = 0;
+    for (const char byte : text)
+        characters += StartsCharacter(byte) ? 1 : 0;
+    return characters;
+}
+
+std::string_view Utf8Prefix(std::string_view text, std::size_t characters) noexcept
+{
+    std::size_t seen = 0;
+    for (std::size_t at = 0; at < text.size(); ++at)
+        if (StartsCharacter(text[at]) && ++seen > characters)
+            return text.substr(0, at);
+    return text;
+}
+
 } // namespace kirilon

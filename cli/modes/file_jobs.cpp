@@ -5,6 +5,7 @@
 #include "cli/report/progress_totals.h"
 #include "cli/report/report.h"
 #include "cli/report/standard_output_status.h"
+#include "cli/translation/translation.h"
 #include "io/console.h"
 #include "io/interruption.h"
 #include "io/temporary_files.h"
@@ -36,7 +37,7 @@ JobOutcome WorkCatching(const FileJobWork &work, const FileJob &job, ProgressCou
     } catch (const std::exception &failure) {
         return {JobOutcome::Kind::Failed, failure.what()};
     } catch (...) {
-        return {JobOutcome::Kind::Failed, "Unknown failure"};
+        return {JobOutcome::Kind::Failed, Translated("Unknown failure")};
     }
 }
 

@@ -16,7 +16,7 @@ int ConvertFilter(const ConvertOptions &options)
         const auto verdict = ConvertStandardInput(options.conversion, !options.force, counts);
         if (verdict) {
             // Nothing reached standard output: a pipeline sees the refusal.
-            console.PrintLine(stderr, NotConvertedLine(StandardInputName, *verdict));
+            console.PrintLine(stderr, NotConvertedLine(Translated(StandardInputName), *verdict));
             return ExitStatus::SomeFailed;
         }
         return ExitStatus::AllConverted;

@@ -19,7 +19,7 @@ std::size_t ReadBlock(std::span<std::uint8_t> block)
     try {
         return ReadStandardInput(block);
     } catch (const EInOutError &failure) {
-        throw EStreamError(failure, StandardInputName);
+        throw EStreamError(failure, Translated(StandardInputName));
     }
 }
 
@@ -28,7 +28,7 @@ void WriteBlock(std::span<const std::uint8_t> block)
     try {
         WriteStandardOutput(block);
     } catch (const EInOutError &failure) {
-        throw EStreamError(failure, StandardOutputName);
+        throw EStreamError(failure, Translated(StandardOutputName));
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include "io/console.h"
 #include "cli/options/exit_status.h"
+#include "cli/options/help_formatter.h"
+#include "cli/translation/outside_texts.h"
+#include "cli/translation/translation.h"
 #include "kirilon_version.h"
 #include "text/name_mask.h"
 #include "text/terminal_text.h"
@@ -11,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -41,47 +45,57 @@ std::optional<OutputEncoding> EncodingNamed(std::string name)
     return std::nullopt;
 }
 
+// --help in the user's language, the help flag's own line too.
+void TranslateHelpWords(CLI::App &app)
+{
+    app.formatter(std::make_shared<HelpFormatter>());
+    app.option_defaults()->group(Translated("Options"));
+    app.set_help_flag("-h,--help", Translated("Print this help message and exit"));
+}
+
 void DeclareOptions(CLI::App &app, ConvertOptions &options, bool &keepSpaces, std::string &encodingName)
 {
     // Unknown options are left over rather than refused by CLI11, whose
     // complaint about a missing PATH would otherwise hide them.
     app.allow_extras();
-    app.add_option("PATH", options.paths,
-                   "A file to convert, a folder to walk (with -r), or - alone to convert standard input to "
-                   "standard output")
+    app.add_option(Translated("PATH"), options.paths,
+                   Translated("A file to convert, a folder to walk (with -r), or - alone to convert standard input to "
+                              "standard output"))
         ->required()
         ->type_name("");
     app.add_flag("-r,--recursive", options.recursive,
-                 "Convert every file that matches the mask under each folder PATH, subfolders included");
+                 Translated("Convert every file that matches the mask under each folder PATH, subfolders included"));
     app.add_option("--mask", options.mask,
-                   "File-name patterns for -r, separated by ';': * any characters, ? one; letter case ignored")
-        ->type_name("PATTERNS")
+                   Translated("File-name patterns for -r, separated by ';': * any characters, ? one; letter case ignored"))
+        ->type_name(Translated("PATTERNS"))
         ->capture_default_str();
     app.add_flag("-k,--keep-spaces", keepSpaces,
-                 "Keep every space; by default each run of spaces is written as one space");
-    app.add_option("-j,--jobs", options.jobs, "Files converted at the same time (default: the processor count)")
-        ->type_name("N")
+                 Translated("Keep every space; by default each run of spaces is written as one space"));
+    app.add_option("-j,--jobs", options.jobs, Translated("Files converted at the same time (default: the processor count)"))
+        ->type_name(Translated("N"))
         ->check(CLI::Range(1u, MaxJobs).description(""));
-    app.add_flag("-q,--quiet", options.quiet, "Print failures only");
+    app.add_flag("-q,--quiet", options.quiet, Translated("Print failures only"));
     app.add_option("--to", encodingName,
-                   "The output's encoding: cp1251 (Windows Cyrillic, the default) or utf-8")
-        ->type_name("ENCODING");
+                   Translated("The output's encoding: cp1251 (Windows Cyrillic, the default) or utf-8"))
+        ->type_name(Translated("ENCODING"));
     app.add_flag("--check", options.check,
-                 "Write nothing: print each file's code page (866, 1251, KOI8-R, UTF-8 or none to go by)");
+                 Translated("Write nothing: print each file's code page (866, 1251, KOI8-R, UTF-8 or none to go by)"));
     app.add_flag("--force", options.force,
-                 "Convert every file, also one that looks like code page 1251, KOI8-R or UTF-8 already");
+                 Translated("Convert every file, also one that looks like code page 1251, KOI8-R or UTF-8 already"));
     app.set_version_flag("--version", std::string(ProgramName) + " " + KirilonVersion,
-                         "Print the version and exit");
-    app.footer("Each file is judged before it is converted: one that looks like code page 1251, KOI8-R or "
-               "UTF-8 is not converted (unless --force) and counted as not in code page 866.\n\n"
-               "Exit status: 0 when every file was converted, 1 when any failed (the others are still "
-               "converted), 2 for a usage error (nothing is converted). A file left as not in code page 866 "
-               "is no failure.");
+                         Translated("Print the version and exit"));
+    app.footer(std::string(Translated("Each file is judged before it is converted: one that looks like code page 1251, "
+                                      "KOI8-R or UTF-8 is not converted (unless --force) and counted as not in code "
+                                      "page 866."))
+               + "\n\n"
+               + Translated("Exit status: 0 when every file was converted, 1 when any failed (the others are still "
+                            "converted), 2 for a usage error (nothing is converted). A file left as not in code page "
+                            "866 is no failure."));
 }
 
 std::string UnknownOption(const std::string &option)
 {
-    return "unknown option: " + option;
+    return Filled(Translated("unknown option: %s"), {option});
 }
 
 // What the command line gets wrong that CLI11 lets pass: an unknown option
@@ -92,7 +106,7 @@ std::optional<std::string> CommandLineFault(const CLI::App &app, const ConvertOp
     if (!unknown.empty())
         return UnknownOption(unknown.front());
     if (NameMask(options.mask).IsEmpty())
-        return "--mask: no file-name pattern in '" + options.mask + "'";
+        return Filled(Translated("--mask: no file-name pattern in '%s'"), {options.mask});
     return std::nullopt;
 }
 
@@ -103,17 +117,18 @@ void ReportUsageError(const std::string &message)
     // The message may hold a path or a mask as given: escaped for a terminal.
     const std::string shown = IsTerminal(StandardStream::Error) ? EscapedForTerminal(message) : message;
     const std::string program = ProgramName;
-    WriteText(stderr, program + ": " + shown + "\nUsage: " + program + " [OPTIONS] PATH...\nTry '" + program
-                          + " --help' for more information.\n");
+    WriteText(stderr, program + ": " + shown + "\n" + Filled(Translated("Usage: %s [OPTIONS] PATH..."), {program})
+                          + "\n" + Filled(Translated("Try '%s --help' for more information."), {program}) + "\n");
 }
 
 ParsedCommandLine ParseCommandLine(int argc, const char *const *argv)
 {
     ParsedCommandLine parsed;
     parsed.options.jobs = ProcessorCount();
-    CLI::App app("Converts DOS Cyrillic (code page 866) text files to Windows Cyrillic (code page 1251) or UTF-8. "
-                 "Each FILE gets a converted copy beside it, FILE_c.EXT.",
+    CLI::App app(Translated("Converts DOS Cyrillic (code page 866) text files to Windows Cyrillic (code page 1251) or "
+                            "UTF-8. Each FILE gets a converted copy beside it, FILE_c.EXT."),
                  ProgramName);
+    TranslateHelpWords(app);
     bool keepSpaces = false;
     std::string encodingName;
     DeclareOptions(app, parsed.options, keepSpaces, encodingName);
@@ -128,7 +143,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char *const *argv)
     } catch (const CLI::ParseError &failure) {
         // An unknown option is named before a missing PATH is complained of.
         const auto unknown = app.remaining();
-        ReportUsageError(unknown.empty() ? failure.what() : UnknownOption(unknown.front()));
+        ReportUsageError(unknown.empty() ? TranslatedOutsideText(failure.what()) : UnknownOption(unknown.front()));
         parsed.exitStatus = ExitStatus::UsageError;
         return parsed;
     }
@@ -141,7 +156,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char *const *argv)
     if (app.count("--to") > 0) {
         const std::optional<OutputEncoding> encoding = EncodingNamed(encodingName);
         if (!encoding) {
-            ReportUsageError("--to: unknown encoding " + encodingName + "; cp1251 or utf-8");
+            ReportUsageError(Filled(Translated("--to: unknown encoding %s; cp1251 or utf-8"), {encodingName}));
             parsed.exitStatus = ExitStatus::UsageError;
             return parsed;
         }
@@ -149,7 +164,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char *const *argv)
     }
     const auto &paths = parsed.options.paths;
     if (paths.size() > 1 && std::find(paths.begin(), paths.end(), "-") != paths.end()) {
-        ReportUsageError("- (standard input) must be the only PATH");
+        ReportUsageError(Translated("- (standard input) must be the only PATH"));
         parsed.exitStatus = ExitStatus::UsageError;
     }
     return parsed;

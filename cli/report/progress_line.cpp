@@ -1,6 +1,8 @@
 #include "cli/report/progress_line.h"
 
+#include "cli/translation/translation.h"
 #include "io/console.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -18,9 +20,9 @@ constexpr std::chrono::milliseconds RedrawInterval {200};
 
 std::string Megabytes(std::int64_t bytes)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
-    return text;
+    char number[32];
+    std::snprintf(number, sizeof number, "%.1f", static_cast<double>(bytes) / 1e6);
+    return Filled(Translated("%s MB"), {number});
 }
 
 std::string MinutesAndSeconds(double seconds)
@@ -66,18 +68,19 @@ std::string ProgressLine::Text(const ProgressCounts &counts, std::chrono::durati
     const double rate = elapsed.count() > 0 ? static_cast<double>(bytesDone) / elapsed.count() : 0;
     std::string text;
     if (counts.filesTotal > 0)
-        text += std::to_string(counts.filesDone.load()) + " of " + std::to_string(counts.filesTotal) + " files, ";
-    text += Megabytes(bytesDone);
-    if (counts.bytesTotal > 0)
-        text += " of " + Megabytes(counts.bytesTotal);
-    text += ", " + Megabytes(static_cast<std::int64_t>(rate)) + "/s";
+        text += Filled(Translated("%s of %s files"),
+                       {std::to_string(counts.filesDone.load()), std::to_string(counts.filesTotal)}) + ", ";
+    text += counts.bytesTotal > 0 ? Filled(Translated("%s of %s"), {Megabytes(bytesDone), Megabytes(counts.bytesTotal)})
+                                  : Megabytes(bytesDone);
+    text += ", " + Filled(Translated("%s/s"), {Megabytes(static_cast<std::int64_t>(rate))});
     if (counts.bytesTotal > 0 && rate > 0) {
         const double left = static_cast<double>(std::max<std::int64_t>(counts.bytesTotal - bytesDone, 0)) / rate;
-        text += ", " + MinutesAndSeconds(left) + " left";
+        text += ", " + Filled(Translated("%s left"), {MinutesAndSeconds(left)});
     }
     // The last column stays free: a line that fills it wraps on some terminals.
-    if (columns > 1 && text.size() >= static_cast<std::size_t>(columns))
-        text.resize(static_cast<std::size_t>(columns) - 1);
+    // A translated line is cut between two characters.
+    if (columns > 1)
+        text = std::string(Utf8Prefix(text, static_cast<std::size_t>(columns) - 1));
     return text;
 }
 

@@ -15,7 +15,7 @@ int StatusAfterStandardOutput(ConsoleLines &console, int status)
     const std::optional<int> failure = console.FinishStandardOutput();
     if (!failure)
         return status;
-    console.PrintLine(stderr, "kirilon-convert: " + FailureLine(StandardOutputName, StandardOutputFailureText(*failure)));
+    console.PrintLine(stderr, "kirilon-convert: " + FailureLine(Translated(StandardOutputName), StandardOutputFailureText(*failure)));
     return ExitStatus::SomeFailed;
 }
 

@@ -1,6 +1,7 @@
 #include "cli/report/summary.h"
 
 #include "cli/options/exit_status.h"
+#include "cli/translation/translation.h"
 
 namespace kirilon::cli {
 
@@ -17,14 +18,17 @@ void Summary::Count(const JobOutcome &outcome)
 
 std::string Summary::Text() const
 {
-    return std::to_string(converted_) + " converted, " + std::to_string(failed_) + " failed, " +
-           std::to_string(skipped_) + " skipped" +
-           (notIn866_ > 0 ? ", " + std::to_string(notIn866_) + " not in code page 866" : std::string());
+    std::string text = Filled(Translated("%s converted, %s failed, %s skipped"),
+                              {std::to_string(converted_), std::to_string(failed_), std::to_string(skipped_)});
+    if (notIn866_ > 0)
+        text += Filled(Translated(", %s not in code page 866"), {std::to_string(notIn866_)});
+    return text;
 }
 
 std::string Summary::InterruptedText() const
 {
-    return "interrupted: " + std::to_string(converted_) + " converted, " + std::to_string(failed_) + " failed";
+    return Filled(Translated("interrupted: %s converted, %s failed"),
+                  {std::to_string(converted_), std::to_string(failed_)});
 }
 
 int Summary::Status() const

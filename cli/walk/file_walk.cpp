@@ -1,5 +1,6 @@
 #include "cli/walk/file_walk.h"
 
+#include "cli/translation/translation.h"
 #include "io/file_identity.h"
 #include "io/folder_entries.h"
 #include "io/in_out_error.h"
@@ -271,7 +272,7 @@ void CheckPaths(const std::vector<std::string> &paths, const WalkOptions &option
 {
     for (const std::string &path : paths) {
         if (!options.recursive && IsFolder(path))
-            throw UsageError(path + " is a folder; -r converts the files under it");
+            throw UsageError(Filled(Translated("%s is a folder; -r converts the files under it"), {path}));
     }
 }
 

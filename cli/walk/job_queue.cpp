@@ -1,5 +1,6 @@
 #include "cli/walk/job_queue.h"
 
+#include "cli/translation/translation.h"
 #include "run/conversion_run.h"
 
 #include <algorithm>
@@ -19,7 +20,7 @@ JobOutcome OutcomeOf(const JobQueue::Work &work, std::size_t index, const FileJo
     } catch (const std::exception &failure) {
         return {JobOutcome::Kind::Failed, failure.what()};
     } catch (...) {
-        return {JobOutcome::Kind::Failed, "Unknown failure"};
+        return {JobOutcome::Kind::Failed, Translated("Unknown failure")};
     }
 }
 
