@@ -55,6 +55,13 @@ const std::vector<const char *> &OutsideTexts()
         TranslatedLater("KOI8-R"),
         TranslatedLater("UTF-8"),
         TranslatedLater("no Cyrillic to go by"),
+        TranslatedLater("ISO-8859-5"),
+        TranslatedLater("MacCyrillic"),
+        TranslatedLater("IBM855"),
+        TranslatedLater("UTF-16"),
+        TranslatedLater("UTF-32"),
+        TranslatedLater("binary"),
+        TranslatedLater("not Cyrillic text"),
         // CLI11's usage errors
         TranslatedLater("%s is required"),
         TranslatedLater("%s: Value %s not in range %s to %s"),
