@@ -15,11 +15,13 @@ set(KIRILON_HOMEPAGE "https://kirilon.example.org" CACHE STRING
 # with no file name or time stamp in the header.
 function(kirilon_gzipped_copy source output)
   get_filename_component(name ${output} NAME_WLE)
+  get_filename_component(folder ${output} DIRECTORY)
+  file(MAKE_DIRECTORY ${folder})
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E copy ${source} ${name}
     COMMAND gzip -9 -n -f ${name}
     DEPENDS ${source}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    WORKING_DIRECTORY ${folder}
     COMMENT "Compressing ${name}"
     VERBATIM)
 endfunction()
@@ -44,6 +46,12 @@ foreach(page IN LISTS KIRILON_MAN_PAGES)
   kirilon_gzipped_copy(${PROJECT_SOURCE_DIR}/docs/${page} ${CMAKE_CURRENT_BINARY_DIR}/${page}.gz)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
   list(APPEND packaged_files ${CMAKE_CURRENT_BINARY_DIR}/${page}.gz)
+  # Its Russian translation, beside it in docs/ as NAME.ru.SECTION.
+  get_filename_component(stem ${page} NAME_WLE)
+  set(russian ${CMAKE_CURRENT_BINARY_DIR}/man/ru/${page}.gz)
+  kirilon_gzipped_copy(${PROJECT_SOURCE_DIR}/docs/${stem}.ru.${section} ${russian})
+  install(FILES ${russian} DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man${section})
+  list(APPEND packaged_files ${russian})
 endforeach()
 
 # The desktop entry, the icon at each size of the hicolor theme, and what

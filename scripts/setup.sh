@@ -17,6 +17,7 @@ packages=(
   clang libclang-rt-14-dev
   manpages-ru
   fortunes-ru uchardet enca
+  gettext bash-completion zsh fish
 )
 if (($#)); then
   packages=(cmake make "$@")

@@ -13,9 +13,9 @@ void ReplaceAll(std::string &text, const std::string &from, const std::string &t
 }
 
 // The manual page's text with its font changes and escaped hyphens taken out.
-std::string ManPageText()
+std::string ManPageText(const std::string &path)
 {
-    const Bytes page = ReadFile(KIRILON_MAN_PAGE);
+    const Bytes page = ReadFile(path);
     std::string text(page.begin(), page.end());
     for (const char *font : {"\\fB", "\\fI", "\\fR", "\\fP"})
         ReplaceAll(text, font, "");
@@ -75,12 +75,22 @@ TEST(Help, VersionIsTheProjects)
     EXPECT_EQ(result.out, std::string("kirilon-convert ") + KIRILON_PROJECT_VERSION + "\n");
 }
 
+// A manual page and the --help it follows: the English page and the C
+// locale's help, the Russian page and the help under LANGUAGE=ru.
+struct ManPageCase {
+    const char *name;
+    const char *page;
+    std::vector<std::pair<std::string, std::string>> environment;
+};
+
+class ManPage : public testing::TestWithParam<ManPageCase> {};
+
 // Every option of --help is in the manual page with the same words, and the
 // page has no option that --help lacks.
-TEST(Help, ManPageMatchesTheHelp)
+TEST_P(ManPage, MatchesTheHelp)
 {
-    const std::string help = RunConverter({"--help"}).out;
-    const std::string page = ManPageText();
+    const std::string help = RunConverter({"--help"}, {.environment = GetParam().environment}).out;
+    const std::string page = ManPageText(GetParam().page);
     const std::vector<HelpOption> options = OptionsOf(help);
     EXPECT_EQ(options.size(), 10u) << help;
     for (const HelpOption &option : options) {
@@ -96,10 +106,25 @@ TEST(Help, ManPageMatchesTheHelp)
         const std::string longName = line.substr(start, line.find(' ', start) - start);
         EXPECT_NE(help.find(longName), std::string::npos) << longName;
     }
-    // The description and the exit status say the same.
+    // The description says the same.
     EXPECT_NE(page.find(help.substr(0, help.find(". "))), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, ManPage,
+    testing::Values(ManPageCase{"English", KIRILON_MAN_PAGE, {{"LC_ALL", "C"}}},
+                    ManPageCase{"Russian", KIRILON_RUSSIAN_MAN_PAGE, {{"LC_ALL", "C.UTF-8"}, {"LANGUAGE", "ru"}}}),
+    [](const testing::TestParamInfo<ManPageCase> &info) { return info.param.name; });
+
+// The exit statuses the English help names are the page's.
+TEST(Help, NamesTheExitStatuses)
+{
+    const std::string help = RunConverter({"--help"}).out;
+    const std::string page = ManPageText(KIRILON_MAN_PAGE);
     for (const char *status : {"0 when every file was converted", "1 when any failed", "2 for a usage error"})
         EXPECT_NE(help.find(status), std::string::npos) << status;
+    for (const char *status : {".B 0\nevery file was converted", ".B 1\nany file failed", ".B 2\na usage error"})
+        EXPECT_NE(page.find(status), std::string::npos) << status;
 }
 
 } // namespace

@@ -51,7 +51,13 @@ contents=$(dpkg-deb -c "$package" | awk '{print $6}')
 expected=(./usr/share/applications/kirilon.desktop ./usr/share/metainfo/kirilon.metainfo.xml
           ./usr/share/doc/kirilon/copyright ./usr/share/doc/kirilon/changelog.gz)
 for program in "${programs[@]}"; do expected+=("./usr/bin/$program"); done
-for page in "${man_pages[@]}"; do expected+=("./usr/share/man/man${page##*.}/$page.gz"); done
+for page in "${man_pages[@]}"; do
+  expected+=("./usr/share/man/man${page##*.}/$page.gz" "./usr/share/man/ru/man${page##*.}/$page.gz")
+done
+# kirilon-convert's Russian messages and its completions for bash, zsh and fish.
+expected+=(./usr/share/locale/ru/LC_MESSAGES/kirilon.mo ./usr/share/bash-completion/completions/kirilon-convert
+           ./usr/share/zsh/vendor-completions/_kirilon-convert
+           ./usr/share/fish/vendor_completions.d/kirilon-convert.fish)
 for size in "${icon_sizes[@]}"; do expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/kirilon.png"); done
 for file in "${expected[@]}"; do
   grep -qx "$file" <<<"$contents" || fail "$file is missing from the package: $contents"
@@ -71,8 +77,14 @@ for program in "${programs[@]}"; do
 done
 
 for page in "${man_pages[@]}"; do
-  zcat "$root/usr/share/man/man${page##*.}/$page.gz" | grep -q '^\.TH ' || fail "$page is no manual page"
+  for folder in "man${page##*.}" "ru/man${page##*.}"; do
+    zcat "$root/usr/share/man/$folder/$page.gz" | grep -q '^\.TH ' || fail "$folder/$page is no manual page"
+  done
 done
+# man finds the Russian page under a Russian locale (through MANPATH: a
+# folder given with -M is searched without its languages).
+MANPATH="$root/usr/share/man" man -L ru -w kirilon-convert 2>/dev/null | grep -q '/ru/man1/' ||
+  fail "man -L ru does not find the Russian kirilon-convert(1)"
 
 entry="$root/usr/share/applications/kirilon.desktop"
 grep -qx "Name=Конвертация ASCII в ANSI" "$entry" || fail "desktop entry Name: $(cat "$entry")"

@@ -1,0 +1,29 @@
+# bash completion for kirilon-convert: its options, the values of those that
+# take a fixed set, and file names. An option added to the command gets its
+# line in each of the three shells' files; tests/cli/check_completions.sh
+# names any that --help has and a file lacks.
+
+_kirilon_convert()
+{
+    local cur prev words cword
+    _init_completion || return
+
+    case $prev in
+        --to)
+            COMPREPLY=($(compgen -W 'cp1251 utf-8' -- "$cur"))
+            return
+            ;;
+        --mask | -j | --jobs)
+            # a pattern or a number: nothing to offer
+            return
+            ;;
+    esac
+
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W '-h --help -r --recursive --mask -k --keep-spaces -j --jobs -q --quiet
+                                --to --check --force --version' -- "$cur"))
+        return
+    fi
+    _filedir
+} &&
+    complete -F _kirilon_convert kirilon-convert

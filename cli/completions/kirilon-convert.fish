@@ -1,0 +1,15 @@
+# fish completion for kirilon-convert: its options, the values of those that
+# take a fixed set, and file names. An option added to the command gets its
+# line in each of the three shells' files; tests/cli/check_completions.sh
+# names any that --help has and a file lacks.
+
+complete -c kirilon-convert -s h -l help -d 'Print the help and exit'
+complete -c kirilon-convert -l version -d 'Print the version and exit'
+complete -c kirilon-convert -s r -l recursive -d 'Convert the files under each folder'
+complete -c kirilon-convert -l mask -x -d 'File-name patterns for -r'
+complete -c kirilon-convert -s k -l keep-spaces -d 'Keep every space'
+complete -c kirilon-convert -s j -l jobs -x -d 'Files converted at the same time'
+complete -c kirilon-convert -s q -l quiet -d 'Print failures only'
+complete -c kirilon-convert -l to -x -a 'cp1251 utf-8' -d 'The output encoding'
+complete -c kirilon-convert -l check -d "Print each file's code page, write nothing"
+complete -c kirilon-convert -l force -d 'Convert whatever the verdict'
