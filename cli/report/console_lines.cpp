@@ -2,6 +2,7 @@
 
 #include "io/console.h"
 #include "text/terminal_text.h"
+#include "text/utf8.h"
 
 #include <cerrno>
 
@@ -90,15 +91,17 @@ void ConsoleLines::Erase()
 
 void ConsoleLines::Draw()
 {
-    // Spaces cover what is left of a longer line drawn before.
-    const std::size_t cover = drawnLength_ > progress_.size() ? drawnLength_ - progress_.size() : 0;
+    // Spaces cover what is left of a longer line drawn before; lengths are
+    // in characters, the columns a translated line takes.
+    const std::size_t length = Utf8Length(progress_);
+    const std::size_t cover = drawnLength_ > length ? drawnLength_ - length : 0;
     std::string line = "\r";
     line.append(progress_).append(cover, ' ');
     if (cover > 0)
         line.append("\r").append(progress_);
     WriteText(stderr, line);
     std::fflush(stderr);
-    drawnLength_ = progress_.size();
+    drawnLength_ = length;
 }
 
 } // namespace kirilon::cli

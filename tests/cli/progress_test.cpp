@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string_view>
+
 namespace kirilon::test {
 namespace {
 
@@ -31,9 +34,10 @@ protected:
     }
 
     // The command with its standard streams on a pseudo-terminal, through script(1).
-    CommandResult RunOnTerminal(const std::string &delay) const
+    CommandResult RunOnTerminal(const std::string &delay, const std::string &setting = "") const
     {
-        const std::string command = "KIRILON_PROGRESS_DELAY=" + delay + " " + KIRILON_CONVERT_PATH + " -r " + folder_.Path();
+        const std::string command = setting + "KIRILON_PROGRESS_DELAY=" + delay + " " + KIRILON_CONVERT_PATH + " -r " +
+                                    folder_.Path();
         return RunProgram("/usr/bin/script", {"-q", "-e", "-c", command, "/dev/null"});
     }
 
@@ -66,6 +70,45 @@ TEST_F(Progress, DrawnOnATerminalAndRemovedAtTheEnd)
         const std::string path = folder_ / ReportName(index);
         EXPECT_NE(result.out.find("\r" + path + " -> "), std::string::npos) << path;
     }
+}
+
+// The characters of UTF-8 text, or nothing when a character is cut short.
+std::optional<std::size_t> CharactersOf(std::string_view text)
+{
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size(); ++characters) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (at + length > text.size())
+            return std::nullopt;
+        at += length;
+    }
+    return characters;
+}
+
+// The Russian line on a narrow terminal: cut between characters, drawn and
+// erased in characters, not bytes, so that none of it runs into a second row.
+TEST_F(Progress, RussianLineKeepsToTheTerminalsWidth)
+{
+    const CommandResult result = RunOnTerminal("0", "stty cols 40; LC_ALL=C.UTF-8 LANGUAGE=ru ");
+    ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
+    std::size_t progressLines = 0;
+    std::size_t start = 0;
+    for (std::size_t at = 0; at <= result.out.size(); ++at) {
+        if (at < result.out.size() && result.out[at] != '\r' && result.out[at] != '\n')
+            continue;
+        const std::string_view segment = std::string_view(result.out).substr(start, at - start);
+        start = at + 1;
+        const bool progress = segment.starts_with("файлов: ");
+        const bool erasing = !segment.empty() && segment.find_first_not_of(' ') == std::string_view::npos;
+        if (!progress && !erasing)
+            continue;
+        progressLines += progress ? 1 : 0;
+        const std::optional<std::size_t> characters = CharactersOf(segment);
+        ASSERT_TRUE(characters) << "cut inside a character: " << segment;
+        EXPECT_LE(*characters, 39u) << segment;
+    }
+    EXPECT_GT(progressLines, 0u) << result.out;
 }
 
 TEST_F(Progress, NoneForShortWorkOnATerminal)
