@@ -65,6 +65,18 @@ else()
 endif()
 string(REGEX REPLACE "-.*" "" KIRILON_MINGW_VERSION "${KIRILON_MINGW_SOURCE_VERSION}")
 
+# kirilon-convert.exe links in GNU libintl, built from Debian's gettext
+# source by scripts/build-libintl-windows.sh.
+execute_process(COMMAND dpkg-query -W "-f=\${source:Package} \${source:Version}" gettext
+                OUTPUT_VARIABLE gettext_source RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "gettext is not installed: which libintl source was built is not known")
+endif()
+separate_arguments(gettext_source UNIX_COMMAND "${gettext_source}")
+list(GET gettext_source 0 KIRILON_GETTEXT_SOURCE)
+list(GET gettext_source 1 KIRILON_GETTEXT_SOURCE_VERSION)
+string(REGEX REPLACE "-.*" "" KIRILON_GETTEXT_VERSION "${KIRILON_GETTEXT_SOURCE_VERSION}")
+
 set(notices ${CMAKE_BINARY_DIR}/notices)
 configure_file(packaging/windows/THIRD-PARTY.txt.in ${notices}/THIRD-PARTY.txt @ONLY)
 
@@ -74,7 +86,9 @@ set(licence_texts
   /usr/share/common-licenses/GPL-3 GPL-3.0.txt
   /usr/share/doc/qt6-base-dev-tools/copyright qt6-base-copyright.txt
   /usr/share/doc/${gcc_package}/copyright gcc-mingw-w64-copyright.txt
-  /usr/share/doc/${mingw_package}/copyright mingw-w64-copyright.txt)
+  /usr/share/doc/${mingw_package}/copyright mingw-w64-copyright.txt
+  /usr/share/common-licenses/LGPL-2.1 LGPL-2.1.txt
+  /usr/share/doc/gettext/copyright gettext-copyright.txt)
 while(licence_texts)
   list(POP_FRONT licence_texts source name)
   if(NOT EXISTS ${source})

@@ -22,7 +22,7 @@ declare -A allowed=(
   [cli/report]="cli/report cli/walk cli/options cli/translation run conversion verdict codepages io text"
   [cli/walk]="cli/walk cli/translation run conversion verdict codepages io text"
   [cli/options]="cli/options cli/translation conversion io text"
-  [cli/translation]="cli/translation"
+  [cli/translation]="cli/translation io"
   [ui]="forms controls file_controls run conversion verdict codepages io text"
 )
 groups="io text codepages conversion verdict run cli/modes cli/report cli/walk cli/options cli/translation forms controls file_controls"

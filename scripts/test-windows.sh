@@ -15,9 +15,11 @@ deps=$root/build/windows-deps
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 jobs=${KIRILON_JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
 
-"$root/scripts/setup.sh" g++-mingw-w64-x86-64-posix wine64 googletest libcli11-dev \
+"$root/scripts/setup.sh" g++-mingw-w64-x86-64-posix wine64 googletest libcli11-dev gettext dpkg-dev \
   fonts-wine fonts-liberation xvfb xauth xdotool x11-utils nsis binutils-mingw-w64-x86-64
 qt=$("$root/scripts/build-qt-windows.sh")
+# GNU libintl for kirilon-convert's catalogues, the same way (cached, built once).
+intl=$("$root/scripts/build-libintl-windows.sh")
 
 # GoogleTest built for MinGW from Debian's sources, and CLI11's headers, again
 # only when those packages change.
@@ -45,7 +47,7 @@ echo "== windows =="
 # Qt's own wrapper adds Qt to the search roots and the host tools, then hands
 # over to the project's toolchain file.
 "$qt/bin/qt-cmake" -S "$root" -B "$build" -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH="$deps" >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH="$deps;$intl" >/dev/null
 cmake --build "$build" -j "$jobs"
 
 # Wine run as root ignores the read-only attribute (it keeps it as the Unix

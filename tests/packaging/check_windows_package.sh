@@ -38,7 +38,7 @@ expected=(kirilon.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.d
           licenses/LGPL-3.0.txt licenses/GPL-3.0.txt licenses/qt6-base-copyright.txt
           licenses/gcc-mingw-w64-copyright.txt licenses/mingw-w64-copyright.txt)
 [[ -f $source_dir/LICENSE ]] && expected+=(LICENSE)
-[[ -f $build/bin/kirilon-convert.exe ]] && expected+=(kirilon-convert.exe)
+[[ -f $build/bin/kirilon-convert.exe ]] && expected+=(kirilon-convert.exe locale/ru/LC_MESSAGES/kirilon.mo)
 for file in "${expected[@]}"; do
   [[ -f $folder/$file ]] || fail "$file is missing from the package: $(cd "$folder" && find . -type f)"
 done
@@ -107,6 +107,11 @@ if [[ -n $wine && -n ${WINEPREFIX:-} ]]; then
       || fail "the unpacked kirilon-convert.exe failed: $(cat "$work/convert.log")"
     [[ $(od -An -tx1 <"$work/REPORT_c.PRN") == ' cf f0 e8 e2 e5 f2 0d 0a' ]] \
       || fail "the unpacked kirilon-convert.exe wrote $(od -An -tx1 <"$work/REPORT_c.PRN")"
+    # It finds its Russian catalogue in its own folder.
+    (cd "$work" && env -u WINEPATH LC_ALL=C.UTF-8 LANGUAGE=ru "$wine" "$folder/kirilon-convert.exe" --help \
+      >help.log 2>&1) || fail "the unpacked kirilon-convert.exe --help failed: $(cat "$work/help.log")"
+    grep -q '^Использование: kirilon-convert' "$work/help.log" \
+      || fail "the unpacked kirilon-convert.exe does not speak Russian: $(head -3 "$work/help.log")"
   fi
   start_xvfb
   start_wine_desktop "$wine" kirilon-package

@@ -12,6 +12,15 @@
 namespace kirilon::cli {
 namespace {
 
+void SetEnvironment(const char *name, const char *value)
+{
+#ifdef _WIN32
+    ::_putenv_s(name, value);
+#else
+    ::setenv(name, value, 1);
+#endif
+}
+
 bool IsListed(std::string_view text)
 {
     const auto &texts = OutsideTexts();
@@ -45,15 +54,13 @@ TEST(Filled, PutsTheValuesInOrderOrByNumber)
     EXPECT_EQ(Filled("%3$s", {"a"}), "%3$s");
 }
 
-// Windows has no catalogue: its texts stay English.
-#ifndef _WIN32
 // The catalogue the build made, as a Russian user's run finds it.
 class RussianOutsideTexts : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ::setenv("LC_ALL", "C.UTF-8", 1);
-        ::setenv("LANGUAGE", "ru", 1);
+        SetEnvironment("LC_ALL", "C.UTF-8");
+        SetEnvironment("LANGUAGE", "ru");
         StartTranslation();
     }
 };
@@ -75,7 +82,6 @@ TEST_F(RussianOutsideTexts, LeaveOtherTextsAsTheyAre)
                              "Value 0 not in range 1 to 256"})
         EXPECT_EQ(TranslatedOutsideText(text), text);
 }
-#endif
 
 } // namespace
 } // namespace kirilon::cli
