@@ -1,8 +1,35 @@
 #include "cli/translation/translation.h"
 
+#include "cli/translation/catalogue_place.h"
+
 #include <cctype>
+#include <libintl.h>
 
 namespace kirilon::cli {
+
+namespace {
+
+constexpr const char *Domain = "kirilon";
+
+} // namespace
+
+void StartTranslation()
+{
+    TakeUserLanguage();
+    const std::filesystem::path folder = CatalogueFolder();
+    if (folder.empty())
+        return;
+    BindCatalogues(Domain, folder);
+    // The lines are UTF-8 whatever the locale's character set, as the file
+    // names printed among them are.
+    ::bind_textdomain_codeset(Domain, "UTF-8");
+    ::textdomain(Domain);
+}
+
+const char *Translated(const char *english)
+{
+    return ::gettext(english);
+}
 
 std::string Filled(std::string_view text, const std::vector<std::string> &values)
 {
