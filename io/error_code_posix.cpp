@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace kirilon {
@@ -13,20 +14,21 @@ namespace {
 
 // The folder part keeps its "/": where it names a folder that is the same
 // folder, and where it names anything else stat fails, a "no" all the same.
-bool FolderOfExists(const std::string &path)
+bool FolderOfExists(const FileAt &file)
 {
     struct stat info {};
-    return ::stat(FolderOf(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return ::fstatat(FolderDescriptorOf(file), FolderOf(file.name).c_str(), &info, 0) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool IsLink(const std::string &path)
+bool IsLink(const FileAt &file)
 {
     struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    return ::fstatat(FolderDescriptorOf(file), file.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISLNK(info.st_mode);
 }
 
 // The code an errno stands for at `step`, or nothing for an errno passed on as it is.
-std::optional<InOutCode> MappedCode(int error, const std::string &path, FileStep step)
+std::optional<InOutCode> MappedCode(int error, const FileAt &path, FileStep step)
 {
     switch (error) {
     case ENOENT: return FolderOfExists(path) ? InOutCode::FileNotFound : InOutCode::PathNotFound;
@@ -57,7 +59,7 @@ std::optional<InOutCode> MappedCode(int error, const std::string &path, FileStep
 
 // An errno passed on as it is gets the general text even where its number
 // equals a code with a text of its own (EIO is 5, "access denied").
-EInOutError ErrorFor(int error, const std::string &path, FileStep step)
+EInOutError ErrorFor(int error, const FileAt &path, FileStep step)
 {
     // Opening a socket, or a device whose driver is missing, gives ENXIO.
     if (step == FileStep::OpenSource && error == ENXIO)
@@ -82,6 +84,11 @@ int InOutCodeFromWriteErrno(int error, const std::string &path)
 EInOutError InOutErrorFromErrno(int error, const std::string &path, FileStep step)
 {
     return ErrorFor(error, path, step);
+}
+
+EInOutError InOutErrorAt(int error, const FileAt &file, FileStep step)
+{
+    return ErrorFor(error, file, step);
 }
 
 EInOutError InOutErrorFromWriteErrno(int error, const std::string &path)
