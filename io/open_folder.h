@@ -4,6 +4,7 @@
 #include "folder_entries.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,5 +79,13 @@ struct FileAt {
 
 // Removes the file, ignoring a failure: for files the process made itself.
 void RemoveQuietly(const FileAt &file) noexcept;
+
+} // namespace kirilon
+
+namespace kirilon {
+
+// Which file `file` is, a link at its name followed; nothing when there is
+// none or it cannot be looked at.
+std::optional<FileIdentity> IdentityAt(const FileAt &file) noexcept;
 
 } // namespace kirilon

@@ -121,3 +121,15 @@ void RemoveQuietly(const FileAt &file) noexcept
 }
 
 } // namespace kirilon
+
+namespace kirilon {
+
+std::optional<FileIdentity> IdentityAt(const FileAt &file) noexcept
+{
+    struct stat status {};
+    if (::fstatat(FolderDescriptorOf(file), file.name.c_str(), &status, 0) != 0)
+        return std::nullopt;
+    return IdentityOfStatus(status);
+}
+
+} // namespace kirilon

@@ -129,3 +129,16 @@ void RemoveQuietly(const FileAt &file) noexcept
 }
 
 } // namespace kirilon
+
+namespace kirilon {
+
+std::optional<FileIdentity> IdentityAt(const FileAt &file) noexcept
+{
+    try {
+        return IdentityOf(file.Path());
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+} // namespace kirilon

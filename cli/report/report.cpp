@@ -55,6 +55,8 @@ void Report::PrintLine(const std::string &path, const JobOutcome &outcome)
         console_.PrintLine(stdout, VerdictLine(path, outcome.verdict));
     else if (outcome.kind == JobOutcome::Kind::NotIn866 && !quiet_)
         console_.PrintLine(stdout, NotConvertedLine(path, outcome.verdict));
+    else if (outcome.kind == JobOutcome::Kind::LinkNotFollowed && !quiet_)
+        console_.PrintLine(stdout, path + ": not converted: symbolic link");
     else if (outcome.kind == JobOutcome::Kind::Converted && !quiet_)
         console_.PrintLine(stdout, path + " -> " + MakeOutputName(path));
 }

@@ -11,6 +11,7 @@ void Summary::Count(const JobOutcome &outcome)
     case JobOutcome::Kind::Failed: ++failed_; break;
     case JobOutcome::Kind::Skipped: ++skipped_; break;
     case JobOutcome::Kind::NotIn866: ++notIn866_; break;
+    case JobOutcome::Kind::LinkNotFollowed: ++linksNotFollowed_; break;
     case JobOutcome::Kind::Checked: break;
     }
 }
@@ -19,7 +20,10 @@ std::string Summary::Text() const
 {
     return std::to_string(converted_) + " converted, " + std::to_string(failed_) + " failed, " +
            std::to_string(skipped_) + " skipped" +
-           (notIn866_ > 0 ? ", " + std::to_string(notIn866_) + " not in code page 866" : std::string());
+           (notIn866_ > 0 ? ", " + std::to_string(notIn866_) + " not in code page 866" : std::string()) +
+           (linksNotFollowed_ > 0 ? ", " + std::to_string(linksNotFollowed_) +
+                                        (linksNotFollowed_ == 1 ? " symbolic link" : " symbolic links") + " not followed"
+                                  : std::string());
 }
 
 std::string Summary::InterruptedText() const
