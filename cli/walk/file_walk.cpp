@@ -199,11 +199,11 @@ private:
     // order, each subfolder's whole tree before the next.
     void WalkTree(const std::string &top)
     {
-        std::optional<OpenFolder> opened = OpenWaiting([&] { return OpenFolder::Open(top); }, top);
+        std::vector<WalkStep> steps;
+        std::optional<OpenFolder> opened = OpenWaiting([&] { return OpenFolder::Open(top); }, top, &steps);
         if (!opened)
             return;
-        std::vector<WalkStep> steps;
-        steps.push_back(Entered(std::move(*opened)));
+        steps.push_back(Entered(std::move(*opened), steps));
         while (!steps.empty()) {
             WalkStep &step = steps.back();
             if (step.next == step.subfolders.size()) {
@@ -225,13 +225,14 @@ private:
             // Only links lead back into a tree: without -L none is entered.
             if (followLinks_ && !enteredFolders_.insert(identity).second)
                 continue;
-            steps.push_back(Entered(std::move(*child)));
+            WalkStep entered = Entered(std::move(*child), steps);
+            steps.push_back(std::move(entered));
             LetGoOfFoldersAbove(steps);
         }
     }
 
     // Reads a folder just opened, hands out its files and keeps its subfolders.
-    WalkStep Entered(OpenFolder folder)
+    WalkStep Entered(OpenFolder folder, std::vector<WalkStep> &steps)
     {
         WalkStep step;
         step.identity = folder.Identity();
@@ -239,13 +240,11 @@ private:
         step.folder = Held(std::move(folder));
         if (followLinks_)
             enteredFolders_.insert(step.identity);
-        std::vector<FolderEntry> entries;
-        try {
-            entries = step.folder->Entries();
-        } catch (const EInOutError &failure) {
-            take_(Line(step.path, FileJob::Kind::Failed, failure.what()));
+        std::optional<std::vector<FolderEntry>> read =
+            Waiting<std::vector<FolderEntry>>([&] { return step.folder->Entries(); }, step.path, &steps);
+        if (!read)
             return step;
-        }
+        std::vector<FolderEntry> entries = std::move(*read);
         std::sort(entries.begin(), entries.end(),
                   [](const FolderEntry &a, const FolderEntry &b) { return a.name < b.name; });
         std::vector<FoundFile> files;
@@ -364,13 +363,23 @@ private:
     // jobs that hold others, or letting go of the walk's own, when there are
     // too few: a folder fails for want of handles only when nothing else holds any.
     std::optional<OpenFolder> OpenWaiting(const std::function<OpenFolder()> &open, const std::string &path,
-                                          std::vector<WalkStep> *steps = nullptr)
+                                          std::vector<WalkStep> *steps)
     {
         while (foldersHeld_.load() >= foldersAllowed_ && (WaitForJobs() || LetGoOfAFolder(steps))) {
         }
+        return Waiting<OpenFolder>(open, path, steps);
+    }
+
+    // Does `step`, again each time it fails for want of handles and a job has
+    // given some back since (or the walk could let go of one of its own);
+    // any other failure, and the last one, is the folder's line.
+    template <class Result>
+    std::optional<Result> Waiting(const std::function<Result()> &step, const std::string &path,
+                                  std::vector<WalkStep> *steps)
+    {
         for (;;) {
             try {
-                return open();
+                return step();
             } catch (const EInOutError &failure) {
                 if (failure.Is(InOutCode::TooManyOpenFiles) && (WaitForJobs() || LetGoOfAFolder(steps)))
                     continue;
