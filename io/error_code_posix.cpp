@@ -4,6 +4,7 @@
 #include "io/platform_path.h"
 
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -70,6 +71,16 @@ EInOutError ErrorFor(int error, const FileAt &path, FileStep step)
 }
 
 } // namespace
+
+std::string SystemErrorText(int code)
+{
+    char buffer[256] = {};
+    // The GNU strerror_r gives its own text, or the buffer's.
+    const char *text = ::strerror_r(code, buffer, sizeof buffer);
+    if (!text || *text == '\0')
+        return "I/O error " + std::to_string(code);
+    return text;
+}
 
 int InOutCodeFromErrno(int error, const std::string &path, FileStep step)
 {

@@ -40,7 +40,7 @@ JobOutcome CheckJob(const FileJob &job, HandleShortage &shortage)
     try {
         return {JobOutcome::Kind::Checked, {}, JudgeFile(job.path, shortage)};
     } catch (const EInOutError &failure) {
-        return {JobOutcome::Kind::Failed, failure.what(), {}};
+        return {JobOutcome::Kind::Failed, CommandFailureText(failure), {}};
     }
 }
 

@@ -39,7 +39,7 @@ JobOutcome ConvertJob(const FileJob &job, const ConvertOptions &options, Progres
             return {JobOutcome::Kind::NotIn866, {}, *refusal};
         return {JobOutcome::Kind::Converted, {}};
     } catch (const EInOutError &failure) {
-        return {JobOutcome::Kind::Failed, failure.what()};
+        return {JobOutcome::Kind::Failed, CommandFailureText(failure)};
     }
 }
 

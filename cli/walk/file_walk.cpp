@@ -383,7 +383,7 @@ private:
             } catch (const EInOutError &failure) {
                 if (failure.Is(InOutCode::TooManyOpenFiles) && (WaitForJobs() || LetGoOfAFolder(steps)))
                     continue;
-                take_(Line(path, FileJob::Kind::Failed, failure.what()));
+                take_(Line(path, FileJob::Kind::Failed, CommandFailureText(failure)));
                 return std::nullopt;
             }
         }
