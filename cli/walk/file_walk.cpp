@@ -349,13 +349,14 @@ private:
         return false;
     }
 
-    // A folder held by the walk and the jobs of its files, counted while it is.
+    // A folder held by the walk and the jobs of its files, counted while it
+    // is: by a count that the last job may let go of after the walk is over.
     std::shared_ptr<const OpenFolder> Held(OpenFolder folder)
     {
-        ++foldersHeld_;
-        return {new OpenFolder(std::move(folder)), [this](const OpenFolder *held) {
+        ++*foldersHeld_;
+        return {new OpenFolder(std::move(folder)), [count = foldersHeld_](const OpenFolder *held) {
                     delete held;
-                    --foldersHeld_;
+                    --*count;
                 }};
     }
 
@@ -365,7 +366,7 @@ private:
     std::optional<OpenFolder> OpenWaiting(const std::function<OpenFolder()> &open, const std::string &path,
                                           std::vector<WalkStep> *steps)
     {
-        while (foldersHeld_.load() >= foldersAllowed_ && (WaitForJobs() || LetGoOfAFolder(steps))) {
+        while (foldersHeld_->load() >= foldersAllowed_ && (WaitForJobs() || LetGoOfAFolder(steps))) {
         }
         return Waiting<OpenFolder>(open, path, steps);
     }
@@ -447,7 +448,7 @@ private:
     const std::function<bool()> &waitForJobs_;
     const bool checkRepeats_;                      // only several paths, or links, can give a file twice
     const int foldersAllowed_;                     // open at once, by the walk and the jobs
-    std::atomic<int> foldersHeld_ {0};             // let go of on the workers too
+    const std::shared_ptr<std::atomic<int>> foldersHeld_ = std::make_shared<std::atomic<int>>(0); // on the workers too
     std::vector<bool> isFolder_;
     std::unordered_set<PathKey> namedOutputs_;     // the outputs of the files named
     std::unordered_set<PathKey> namedBefore_;      // the files named so far
