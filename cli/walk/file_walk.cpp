@@ -37,19 +37,24 @@ fs::path FolderPathKey(const std::string &folder)
     return (FileSystemPath(folder) / "x").lexically_normal().parent_path();
 }
 
+// Built by appending, starting from a character: g++ 12 wrongly warns of
+// an overlapping copy where a short literal goes before a string (its
+// bug 105329).
+PathKey KeyOf(const FileIdentity &identity)
+{
+    PathKey key;
+    key.push_back('#');
+    key += std::to_string(identity.device);
+    key += ':';
+    key += std::to_string(identity.index);
+    return key;
+}
+
 PathKey FolderKey(const std::string &folder)
 {
-    // Built by appending, starting from a character: g++ 12 wrongly warns of
-    // an overlapping copy where a short literal goes before a string (its
-    // bug 105329).
+    if (const auto identity = IdentityOf(folder.empty() ? "." : folder))
+        return KeyOf(*identity);
     PathKey key;
-    if (const auto identity = IdentityOf(folder.empty() ? "." : folder)) {
-        key.push_back('#');
-        key += std::to_string(identity->device);
-        key += ':';
-        key += std::to_string(identity->index);
-        return key;
-    }
     const std::u8string lexical = FolderPathKey(folder).u8string();
     key.push_back('=');
     key.append(lexical.begin(), lexical.end());
@@ -123,16 +128,6 @@ bool HoldsName(const std::vector<FolderEntry> &entries, const std::string &name)
     return found != entries.end() && found->name == name;
 }
 
-PathKey KeyOf(const FileIdentity &identity)
-{
-    PathKey key;
-    key.push_back('#');
-    key += std::to_string(identity.device);
-    key += ':';
-    key += std::to_string(identity.index);
-    return key;
-}
-
 // Folders the walk itself keeps open at most, besides the one it reads: a
 // walk deeper than that opens the folders above again on its way back.
 constexpr std::size_t FoldersKeptOpen = 8;
@@ -151,6 +146,9 @@ struct WalkStep {
     std::string path;
     std::vector<FoundFile> subfolders;
     std::size_t next = 0;
+    // Entered through a link (-L): the folder above it is not its parent,
+    // so the walk keeps that one open rather than open it again from here.
+    bool throughLink = false;
 };
 
 class FolderWalk {
@@ -226,6 +224,7 @@ private:
             if (followLinks_ && !enteredFolders_.insert(identity).second)
                 continue;
             WalkStep entered = Entered(std::move(*child), steps);
+            entered.throughLink = subfolder.isLink;
             steps.push_back(std::move(entered));
             LetGoOfFoldersAbove(steps);
         }
@@ -332,7 +331,7 @@ private:
     void LetGoOfFoldersAbove(std::vector<WalkStep> &steps)
     {
         if (steps.size() > FoldersKeptOpen + 1)
-            steps[steps.size() - FoldersKeptOpen - 2].folder.reset();
+            LetGoOf(steps, steps.size() - FoldersKeptOpen - 2);
     }
 
     // Lets go of the open folder farthest up, but the one the walk reads; false when none is left.
@@ -341,12 +340,20 @@ private:
         if (!steps)
             return false;
         for (std::size_t index = 0; index + 1 < steps->size(); ++index) {
-            if ((*steps)[index].folder) {
-                (*steps)[index].folder.reset();
+            if (LetGoOf(*steps, index))
                 return true;
-            }
         }
         return false;
+    }
+
+    // Only a folder the walk can open again from the one below it.
+    static bool LetGoOf(std::vector<WalkStep> &steps, std::size_t index)
+    {
+        WalkStep &step = steps[index];
+        if (!step.folder || steps[index + 1].throughLink)
+            return false;
+        step.folder.reset();
+        return true;
     }
 
     // A folder held by the walk and the jobs of its files, counted while it

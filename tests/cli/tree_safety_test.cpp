@@ -68,6 +68,26 @@ TEST_F(TreeSafety, FollowedLinksTakeEachFolderAndFileOnce)
     EXPECT_FALSE(FileExists(root_ / "T/sub/a_c.prn"));
 }
 
+// Deep below a followed link, the walk lets go of the folders far above and
+// opens them again on its way back: never from the far side of the link.
+TEST_F(TreeSafety, AWalkDeepBelowAFollowedLinkComesBackToItsTree)
+{
+    std::string deep = root_ / "X";
+    for (int level = 0; level < 12; ++level)
+        deep += "/s";
+    fs::create_directories(deep);
+    WriteFile(deep + "/deep.prn", SampleReport(300));
+    fs::create_directories(root_ / "T/z");
+    WriteFile(root_ / "T/z/z.prn", SampleReport(200));
+    fs::create_symlink(root_ / "X", root_ / "T/l");
+
+    const CommandResult result = Run({"-L", "-r", "T"});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(LinesOf(result.out).back(), "2 converted, 0 failed, 0 skipped");
+    EXPECT_TRUE(FileExists(deep + "/deep_c.prn"));
+    EXPECT_TRUE(FileExists(root_ / "T/z/z_c.prn"));
+}
+
 // The run converts a large file in T/a, whose old copy makes its temporary
 // file show; then T/a and T/b are swapped for links to V. The copy lands in
 // the folder the walk holds, T/b is refused, and nothing is written in V.
