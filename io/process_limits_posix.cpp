@@ -8,8 +8,13 @@ namespace kirilon {
 namespace {
 
 // Far more than the deepest call of a worker or reader needs; the default
-// follows the stack limit, 8 MiB on most systems.
+// follows the stack limit, 8 MiB on most systems. The sanitizers' checks
+// make every frame many times larger, and run threads of their own.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t ThreadStackSize = 4 * 1024 * 1024;
+#else
 constexpr std::size_t ThreadStackSize = 256 * 1024;
+#endif
 
 } // namespace
 
