@@ -1,6 +1,7 @@
 // kirilon-convert: the conversion of the window for files, folders and pipelines.
 
 #include "io/console.h"
+#include "io/process_limits.h"
 #include "cli/options/convert_options.h"
 #include "cli/modes/check_mode.h"
 #include "cli/modes/files_mode.h"
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
     using namespace kirilon::cli;
     PrepareStandardStreams();
     StartTranslation();
+    PrepareForLimits();
     const std::vector<std::string> arguments = CommandLineArguments(argc, argv);
     std::vector<const char *> pointers;
     for (const std::string &argument : arguments)

@@ -83,7 +83,7 @@ void WriteStandardOutput(std::span<const std::uint8_t> data)
 
 std::string StandardOutputFailureText(int error)
 {
-    return InOutErrorFromWriteErrno(error, StreamPath).what();
+    return CommandFailureText(InOutErrorFromWriteErrno(error, StreamPath));
 }
 
 } // namespace kirilon

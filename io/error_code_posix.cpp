@@ -4,7 +4,9 @@
 #include "io/platform_path.h"
 
 #include <cerrno>
+#include <cstring>
 #include <optional>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace kirilon {
@@ -13,20 +15,21 @@ namespace {
 
 // The folder part keeps its "/": where it names a folder that is the same
 // folder, and where it names anything else stat fails, a "no" all the same.
-bool FolderOfExists(const std::string &path)
+bool FolderOfExists(const FileAt &file)
 {
     struct stat info {};
-    return ::stat(FolderOf(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return ::fstatat(FolderDescriptorOf(file), FolderOf(file.name).c_str(), &info, 0) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool IsLink(const std::string &path)
+bool IsLink(const FileAt &file)
 {
     struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    return ::fstatat(FolderDescriptorOf(file), file.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISLNK(info.st_mode);
 }
 
 // The code an errno stands for at `step`, or nothing for an errno passed on as it is.
-std::optional<InOutCode> MappedCode(int error, const std::string &path, FileStep step)
+std::optional<InOutCode> MappedCode(int error, const FileAt &path, FileStep step)
 {
     switch (error) {
     case ENOENT: return FolderOfExists(path) ? InOutCode::FileNotFound : InOutCode::PathNotFound;
@@ -57,7 +60,7 @@ std::optional<InOutCode> MappedCode(int error, const std::string &path, FileStep
 
 // An errno passed on as it is gets the general text even where its number
 // equals a code with a text of its own (EIO is 5, "access denied").
-EInOutError ErrorFor(int error, const std::string &path, FileStep step)
+EInOutError ErrorFor(int error, const FileAt &path, FileStep step)
 {
     // Opening a socket, or a device whose driver is missing, gives ENXIO.
     if (step == FileStep::OpenSource && error == ENXIO)
@@ -68,6 +71,16 @@ EInOutError ErrorFor(int error, const std::string &path, FileStep step)
 }
 
 } // namespace
+
+std::string SystemErrorText(int code)
+{
+    char buffer[256] = {};
+    // The GNU strerror_r gives its own text, or the buffer's.
+    const char *text = ::strerror_r(code, buffer, sizeof buffer);
+    if (!text || *text == '\0')
+        return "I/O error " + std::to_string(code);
+    return text;
+}
 
 int InOutCodeFromErrno(int error, const std::string &path, FileStep step)
 {
@@ -82,6 +95,11 @@ int InOutCodeFromWriteErrno(int error, const std::string &path)
 EInOutError InOutErrorFromErrno(int error, const std::string &path, FileStep step)
 {
     return ErrorFor(error, path, step);
+}
+
+EInOutError InOutErrorAt(int error, const FileAt &file, FileStep step)
+{
+    return ErrorFor(error, file, step);
 }
 
 EInOutError InOutErrorFromWriteErrno(int error, const std::string &path)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "in_out_error.h"
+#include "open_folder.h"
 
 #include <string>
 
@@ -32,5 +33,12 @@ int InOutCodeFromWriteErrno(int error, const std::string &path);
 // "I/O error N", not with that text.
 EInOutError InOutErrorFromErrno(int error, const std::string &path, FileStep step = FileStep::Any);
 EInOutError InOutErrorFromWriteErrno(int error, const std::string &path);
+
+// The same for an operation on a file in a folder held open.
+EInOutError InOutErrorAt(int error, const FileAt &file, FileStep step = FileStep::Any);
+
+// The descriptor the *at calls take for `file`: its folder's, or the
+// current directory's for a path.
+int FolderDescriptorOf(const FileAt &file) noexcept;
 
 } // namespace kirilon

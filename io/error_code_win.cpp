@@ -1,4 +1,5 @@
 #include "error_code_win.h"
+#include "wide_path_win.h"
 
 #include <optional>
 #include <string>
@@ -42,6 +43,24 @@ EInOutError ErrorFor(unsigned long error, bool isWrite)
 }
 
 } // namespace
+
+std::string SystemErrorText(int code)
+{
+    wchar_t *text = nullptr;
+    const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                              FORMAT_MESSAGE_IGNORE_INSERTS,
+                                          nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t *>(&text), 0,
+                                          nullptr);
+    std::wstring words(text ? text : L"", length);
+    if (text)
+        ::LocalFree(text);
+    // The system's sentence ends in a full stop and a line break; the line adds its own.
+    while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' || words.back() == L'.' || words.back() == L' '))
+        words.pop_back();
+    if (words.empty())
+        return "I/O error " + std::to_string(code);
+    return Utf8FromWide(words);
+}
 
 int InOutCodeFromWinError(unsigned long error)
 {

@@ -1,4 +1,5 @@
 #include "folder_entries.h"
+#include "folder_entries_posix.h"
 
 #include "error_code_posix.h"
 
@@ -8,6 +9,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kirilon {
 
@@ -72,7 +74,7 @@ bool IsDotOrDotDot(const char *name)
 
 // A folder opens for reading only with read permission, so this is where a
 // closed folder fails.
-int OpenFolder(const std::string &folder)
+int OpenFolderForReading(const std::string &folder)
 {
     const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
     if (handle < 0)
@@ -84,12 +86,16 @@ int OpenFolder(const std::string &folder)
 
 void CheckFolderCanBeRead(const std::string &folder)
 {
-    ::close(OpenFolder(folder));
+    ::close(OpenFolderForReading(folder));
 }
 
 std::vector<FolderEntry> ReadFolder(const std::string &folder)
 {
-    const int handle = OpenFolder(folder);
+    return ReadEntriesOf(OpenFolderForReading(folder), folder);
+}
+
+std::vector<FolderEntry> ReadEntriesOf(int handle, const std::string &folder)
+{
     std::unique_ptr<DIR, FolderCloser> listing(::fdopendir(handle));
     if (!listing) {
         const int error = errno;

@@ -9,3 +9,11 @@ namespace kirilon {
 void CheckHandlesLeft(int count);
 
 } // namespace kirilon
+
+namespace kirilon {
+
+// How many files the process may have open at once (its descriptor limit on
+// Linux); a large number where the system sets no small limit.
+int OpenFilesAllowed() noexcept;
+
+} // namespace kirilon

@@ -28,3 +28,18 @@ void CheckHandlesLeft(int count)
 }
 
 } // namespace kirilon
+
+#include <climits>
+#include <sys/resource.h>
+
+namespace kirilon {
+
+int OpenFilesAllowed() noexcept
+{
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > INT_MAX)
+        return INT_MAX;
+    return static_cast<int>(limit.rlim_cur);
+}
+
+} // namespace kirilon

@@ -33,6 +33,13 @@ std::string EInOutError::MessageFor(InOutCode code)
     return MessageFor(static_cast<int>(code));
 }
 
+std::string CommandFailureText(const EInOutError &failure)
+{
+    const std::string text = failure.what();
+    const bool numberOnly = text == "I/O error " + std::to_string(failure.Code());
+    return numberOnly ? SystemErrorText(failure.Code()) : text;
+}
+
 EInOutError NotARegularFile()
 {
     return EInOutError(InOutCode::AccessDenied, "Not a regular file");

@@ -38,6 +38,16 @@ private:
     int code_;
 };
 
+// The operating system's own words for a code passed on as it is, without
+// a full stop: strerror's on Linux ("File too large" for EFBIG), the system
+// message on Windows; "I/O error N" where it has none.
+std::string SystemErrorText(int code);
+
+// What the command prints for a failure: its text, or the system's own words
+// where it is a number without a text of its own ("I/O error 27" is "File
+// too large"). The window keeps the texts of its message boxes.
+std::string CommandFailureText(const EInOutError &failure);
+
 // The failure for a path that names no regular file (a folder, a FIFO, a
 // socket, a device): "access denied" with the text "Not a regular file". The
 // run reads and writes regular files only, and says so before it waits on

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "in_out_error.h"
+#include "open_folder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +22,10 @@ public:
     // device) fails at once with NotARegularFile, without waiting on it. The
     // system is told that the file will be read in order. `sizeAtOpening`,
     // when given, takes the file's size as the open found it.
-    static PlatformFile OpenSource(const std::string &path, std::int64_t *sizeAtOpening = nullptr);
+    static PlatformFile OpenSource(const FileAt &path, std::int64_t *sizeAtOpening = nullptr);
+
+    // The permission bits a new file gets where nobody asks for fewer, before the umask.
+    static constexpr std::uint32_t UsualPermissions = 0666;
 
     // Opens `path` for reading and writing, creating it when it is missing but
     // leaving an existing file as it is: the caller checks it is not `source`
@@ -31,13 +35,14 @@ public:
     // runs the program: a read-only file stops everyone. A symbolic link at
     // `path` (dangling or not; a reparse point that names another file on
     // Windows) is never followed: 5 "File access denied", nothing written.
-    static PlatformFile OpenOutput(const std::string &path);
+    // A file it creates gets `permissions` under the umask (Linux).
+    static PlatformFile OpenOutput(const FileAt &path, std::uint32_t permissions = UsualPermissions);
 
     // Creates `path` as a new empty file for reading and writing when nothing
     // has that name yet (not even a link), so that it can be no other file;
     // other programs may read and write it. Gives nothing when that fails for
     // any reason: OpenOutput then finds out why, and says so.
-    static std::optional<PlatformFile> CreateNew(const std::string &path);
+    static std::optional<PlatformFile> CreateNew(const FileAt &path, std::uint32_t permissions = UsualPermissions);
 
     PlatformFile(PlatformFile &&other) noexcept;
     PlatformFile &operator=(PlatformFile &&other) noexcept;
@@ -47,8 +52,14 @@ public:
 
     // True when `path` names this very file, through a link or otherwise.
     // A path that does not exist, or cannot be looked at, names no open file.
-    bool IsReachedThrough(const std::string &path) const;
+    bool IsReachedThrough(const FileAt &path) const;
     bool IsSameFileAs(const PlatformFile &other) const;
+
+    // The permission bits a copy of this file is made with, so that it is no
+    // more open to others than this file: its own, and writable by its owner
+    // (so that a later run can replace it). UsualPermissions on Windows,
+    // where a new file takes its folder's.
+    std::uint32_t PermissionsForCopy() const;
 
     // The size in bytes at this moment.
     std::int64_t Size() const;

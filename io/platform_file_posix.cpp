@@ -13,20 +13,21 @@ namespace kirilon {
 
 namespace {
 
-[[noreturn]] void ThrowLastError(const std::string &path, FileStep step = FileStep::Any)
+[[noreturn]] void ThrowLastError(const FileAt &path, FileStep step = FileStep::Any)
 {
-    throw InOutErrorFromErrno(errno, path, step);
+    throw InOutErrorAt(errno, path, step);
 }
 
 // Opening never waits: not for a writer of a FIFO, nor for the carrier of a
 // terminal line, which also never becomes the process's controlling terminal.
 // Returns -1 with errno set on failure.
-int OpenWithoutWaiting(const std::string &path, int flags)
+int OpenWithoutWaiting(const FileAt &path, int flags, mode_t permissions = PlatformFile::UsualPermissions)
 {
     int handle;
     do {
         // Linux has no sharing modes: other programs can always read and write.
-        handle = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+        handle = ::openat(FolderDescriptorOf(path), path.name.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                          permissions);
     } while (handle < 0 && errno == EINTR);
     return handle;
 }
@@ -66,13 +67,16 @@ constexpr off_t OwnReadAhead = 128 * 1024;
 
 } // namespace
 
-PlatformFile PlatformFile::OpenSource(const std::string &path, std::int64_t *sizeAtOpening)
+PlatformFile PlatformFile::OpenSource(const FileAt &path, std::int64_t *sizeAtOpening)
 {
-    const int handle = OpenWithoutWaiting(path, O_RDONLY);
+    // A file found in a folder held open is a name in it, never a link
+    // unless asked: what the walk found to be a file may have been swapped since.
+    const bool noLink = path.folder && !path.followLink;
+    const int handle = OpenWithoutWaiting(path, noLink ? O_RDONLY | O_NOFOLLOW : O_RDONLY);
     if (handle < 0)
         ThrowLastError(path, FileStep::OpenSource);
-    PlatformFile source(handle, path);
-    const struct stat status = StatusOf(handle, path);
+    PlatformFile source(handle, path.Path());
+    const struct stat status = StatusOf(handle, source.path_);
     if (!S_ISREG(status.st_mode))
         throw NotARegularFile();
     // A regular file is read as it is, O_NONBLOCK or not, so the flag stays
@@ -86,19 +90,20 @@ PlatformFile PlatformFile::OpenSource(const std::string &path, std::int64_t *siz
     return source;
 }
 
-std::optional<PlatformFile> PlatformFile::CreateNew(const std::string &path)
+std::optional<PlatformFile> PlatformFile::CreateNew(const FileAt &path, std::uint32_t permissions)
 {
     // A new file is a regular one, so nothing can make this open wait.
     int handle;
     do {
-        handle = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+        handle = ::openat(FolderDescriptorOf(path), path.name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC,
+                          static_cast<mode_t>(permissions));
     } while (handle < 0 && errno == EINTR);
     if (handle < 0)
         return std::nullopt;
-    return PlatformFile(handle, path);
+    return PlatformFile(handle, path.Path());
 }
 
-PlatformFile PlatformFile::OpenOutput(const std::string &path)
+PlatformFile PlatformFile::OpenOutput(const FileAt &path, std::uint32_t permissions)
 {
     // A link at the output's name is never followed: whoever may write the
     // folder could otherwise point it at any file. Links in the folder part
@@ -107,7 +112,7 @@ PlatformFile PlatformFile::OpenOutput(const std::string &path)
     bool created = false;
     int handle = OpenWithoutWaiting(path, flags);
     if (handle < 0 && errno == ENOENT) {
-        handle = OpenWithoutWaiting(path, flags | O_CREAT | O_EXCL);
+        handle = OpenWithoutWaiting(path, flags | O_CREAT | O_EXCL, static_cast<mode_t>(permissions));
         created = handle >= 0;
         // A file made in between: open what is there (a dangling link fails here).
         if (handle < 0 && errno == EEXIST)
@@ -115,14 +120,14 @@ PlatformFile PlatformFile::OpenOutput(const std::string &path)
     }
     if (handle < 0)
         ThrowLastError(path, FileStep::OpenOutput);
-    PlatformFile output(handle, path);
-    const struct stat status = StatusOf(handle, path);
+    PlatformFile output(handle, path.Path());
+    const struct stat status = StatusOf(handle, output.path_);
     if (!S_ISREG(status.st_mode))
         throw NotARegularFile();
     // Root may write any file; a file its owner made read-only is still kept.
     if (!created && (status.st_mode & S_IWUSR) == 0)
-        throw InOutErrorFromErrno(EACCES, path, FileStep::OpenOutput);
-    WaitForTheDisk(handle, path);
+        throw InOutErrorAt(EACCES, path, FileStep::OpenOutput);
+    WaitForTheDisk(handle, output.path_);
     return output;
 }
 
@@ -153,10 +158,10 @@ PlatformFile::~PlatformFile()
         ::close(handle_);
 }
 
-bool PlatformFile::IsReachedThrough(const std::string &path) const
+bool PlatformFile::IsReachedThrough(const FileAt &path) const
 {
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
+    if (::fstatat(FolderDescriptorOf(path), path.name.c_str(), &status, 0) != 0)
         return false;
     return SameFile(status, StatusOf(handle_, path_));
 }
@@ -164,6 +169,11 @@ bool PlatformFile::IsReachedThrough(const std::string &path) const
 bool PlatformFile::IsSameFileAs(const PlatformFile &other) const
 {
     return SameFile(StatusOf(handle_, path_), StatusOf(other.handle_, other.path_));
+}
+
+std::uint32_t PlatformFile::PermissionsForCopy() const
+{
+    return (StatusOf(handle_, path_).st_mode & (S_IRWXU | S_IRWXG | S_IRWXO)) | S_IWUSR;
 }
 
 std::int64_t PlatformFile::Size() const
@@ -182,7 +192,7 @@ std::size_t PlatformFile::ReadAt(std::int64_t offset, std::span<std::uint8_t> bu
             continue;
         if (error != EINTR) {
             errno = error;
-            ThrowLastError(path_);
+            throw InOutErrorFromErrno(errno, path_);
         }
     }
 }
@@ -209,7 +219,7 @@ PlatformFile::WriteResult PlatformFile::Write(std::span<const std::uint8_t> data
 void PlatformFile::Truncate(std::int64_t length)
 {
     if (::ftruncate(handle_, length) != 0)
-        ThrowLastError(path_);
+        throw InOutErrorFromErrno(errno, path_);
 }
 
 void PlatformFile::Close()
@@ -218,7 +228,7 @@ void PlatformFile::Close()
     // never closed twice.
     const int handle = std::exchange(handle_, -1);
     if (::close(handle) != 0 && errno != EINTR)
-        ThrowLastError(path_);
+        throw InOutErrorFromErrno(errno, path_);
 }
 
 } // namespace kirilon

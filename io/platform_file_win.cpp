@@ -92,14 +92,18 @@ constexpr std::size_t LargestTransfer = 1u << 30;
 
 } // namespace
 
-PlatformFile PlatformFile::OpenSource(const std::string &path, std::int64_t *sizeAtOpening)
+PlatformFile PlatformFile::OpenSource(const FileAt &at, std::int64_t *sizeAtOpening)
 {
     // Deleting or renaming the source is left to other programs as well, as on
     // Linux. The cache reads ahead for a file read from its start to its end.
+    // A file found in a folder is opened as itself, so that a link swapped
+    // in for it is refused unless links are followed.
+    const std::string path = at.Path();
+    const bool noLink = at.folder && !at.followLink;
     std::intptr_t handle = NoFile;
     try {
         handle = OpenOrThrow(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN);
+                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN | (noLink ? FILE_FLAG_OPEN_REPARSE_POINT : 0));
     } catch (const EInOutError &failure) {
         // A folder opens only for its attributes: it is refused as "access denied".
         if (failure.Is(InOutCode::AccessDenied) && IsFolder(path))
@@ -107,14 +111,23 @@ PlatformFile PlatformFile::OpenSource(const std::string &path, std::int64_t *siz
         throw;
     }
     PlatformFile source(handle, path);
-    ExpectDiskFile(HandleOf(handle));
+    if (noLink) {
+        if (const ReparseKind kind = ReparseKindOf(HandleOf(handle)); kind == ReparseKind::Link)
+            throw InOutErrorFromWinError(ERROR_ACCESS_DENIED);
+        else if (kind == ReparseKind::Other)
+            source = PlatformFile(OpenOrThrow(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN),
+                                  path);
+    }
+    ExpectDiskFile(HandleOf(source.handle_));
     if (sizeAtOpening)
         *sizeAtOpening = source.Size();
     return source;
 }
 
-PlatformFile PlatformFile::OpenOutput(const std::string &path)
+PlatformFile PlatformFile::OpenOutput(const FileAt &at, std::uint32_t)
 {
+    const std::string path = at.Path();
     // A folder under the output's name is "access denied", as on Linux; a
     // read-only file stops everyone. The name is opened as itself, so that a
     // symbolic link or a junction there is looked at, never followed: whoever
@@ -133,8 +146,9 @@ PlatformFile PlatformFile::OpenOutput(const std::string &path)
     return output;
 }
 
-std::optional<PlatformFile> PlatformFile::CreateNew(const std::string &path)
+std::optional<PlatformFile> PlatformFile::CreateNew(const FileAt &at, std::uint32_t)
 {
+    const std::string path = at.Path();
     std::wstring widePath;
     try {
         widePath = LongWidePath(path);
@@ -180,8 +194,9 @@ PlatformFile::~PlatformFile()
         ::CloseHandle(HandleOf(handle_));
 }
 
-bool PlatformFile::IsReachedThrough(const std::string &path) const
+bool PlatformFile::IsReachedThrough(const FileAt &at) const
 {
+    const std::string path = at.Path();
     // Only the attributes are asked for, so that any file can be looked at,
     // and links are followed to the file they lead to.
     std::wstring widePath;
@@ -204,6 +219,12 @@ bool PlatformFile::IsReachedThrough(const std::string &path) const
 bool PlatformFile::IsSameFileAs(const PlatformFile &other) const
 {
     return SameFile(InformationOf(HandleOf(handle_)), InformationOf(HandleOf(other.handle_)));
+}
+
+// A new file takes its folder's inherited permissions, as one made there in place would.
+std::uint32_t PlatformFile::PermissionsForCopy() const
+{
+    return UsualPermissions;
 }
 
 std::int64_t PlatformFile::Size() const

@@ -1,13 +1,10 @@
 #include "temporary_files.h"
 
-#include "platform_path.h"
-
+#include <algorithm>
 #include <atomic>
-#include <filesystem>
 #include <mutex>
 #include <shared_mutex>
-#include <system_error>
-#include <unordered_set>
+#include <vector>
 
 namespace kirilon {
 
@@ -19,7 +16,7 @@ namespace {
 struct FileList {
     std::shared_mutex gate;
     std::mutex mutex;
-    std::unordered_set<std::string> paths;
+    std::vector<FileAt> files; // a few: one for each run under way
     std::atomic<bool> abandoned {false};
 };
 
@@ -29,36 +26,31 @@ FileList &Files()
     return files;
 }
 
-void RemoveQuietly(const std::string &path) noexcept
+bool Same(const FileAt &a, const FileAt &b) noexcept
 {
-    try {
-        std::error_code failed;
-        std::filesystem::remove(FileSystemPath(path), failed);
-    } catch (...) {
-        // Nothing more can be done for it; the run is ending anyway.
-    }
+    return a.folder == b.folder && a.name == b.name;
 }
 
 } // namespace
 
-bool TemporaryFiles::Add(const std::string &path)
+bool TemporaryFiles::Add(const FileAt &file)
 {
     FileList &files = Files();
     const std::lock_guard lock(files.mutex);
     if (files.abandoned)
         return false;
-    files.paths.insert(path);
+    files.files.push_back(file);
     return true;
 }
 
-void TemporaryFiles::Forget(const std::string &path) noexcept
+void TemporaryFiles::Forget(const FileAt &file) noexcept
 {
     FileList &files = Files();
     const std::lock_guard lock(files.mutex);
-    files.paths.erase(path);
+    std::erase_if(files.files, [&file](const FileAt &listed) { return Same(listed, file); });
 }
 
-bool TemporaryFiles::RenameUnlessAbandoned(const std::string &path, const std::function<void()> &rename)
+bool TemporaryFiles::RenameUnlessAbandoned(const FileAt &path, const std::function<void()> &rename)
 {
     FileList &files = Files();
     const std::shared_lock gate(files.gate);
@@ -76,9 +68,9 @@ void TemporaryFiles::AbandonAll() noexcept
     files.abandoned = true;
     // Set before the list is locked: a file added after this sees it.
     const std::lock_guard lock(files.mutex);
-    for (const std::string &path : files.paths)
-        RemoveQuietly(path);
-    files.paths.clear();
+    for (const FileAt &file : files.files)
+        RemoveQuietly(file);
+    files.files.clear();
 }
 
 bool TemporaryFiles::Abandoned() noexcept

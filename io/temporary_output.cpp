@@ -3,6 +3,7 @@
 #include "platform_path.h"
 #include "temporary_files.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
@@ -60,6 +61,20 @@ std::string TemporaryOutput::TemporaryNameFor(const std::string &outputPath, uns
     const unsigned long long unique = Mixed(counter.fetch_add(1) ^ Mixed(attempt));
     return outputPath.substr(0, nameStart) + "." + outputPath.substr(nameStart, nameEnd - nameStart) +
            ".kirilon-" + Letters(unique);
+}
+
+bool TemporaryOutput::IsTemporaryName(const std::string &name)
+{
+    constexpr std::string_view mark = ".kirilon-";
+    constexpr std::size_t letters = 8;
+    if (name.size() < 1 + mark.size() + letters || name.front() != '.')
+        return false;
+    const std::size_t markAt = name.size() - letters - mark.size();
+    if (name.compare(markAt, mark.size(), mark) != 0)
+        return false;
+    return std::all_of(name.end() - letters, name.end(), [](char letter) {
+        return (letter >= 'a' && letter <= 'z') || (letter >= '0' && letter <= '9');
+    });
 }
 
 PlatformFile TemporaryOutput::TakeFile()

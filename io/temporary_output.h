@@ -32,7 +32,7 @@ public:
     // with NotARegularFile; none of them is touched. Then creates the
     // temporary file beside it, exclusively and never through a link, with
     // the permission bits of the output it will replace (and its owner and
-    // group where the process may set them), or the usual mode under the
+    // group where the process may set them), or `newPermissions` under the
     // umask when there is none yet. `whenTaken` is called first when
     // anything holds the output's name (it may refuse it by throwing); when
     // nothing does, one look has told so, and nothing else is asked.
@@ -41,8 +41,13 @@ public:
     // there is no look: the file is made at once, and the look, `whenTaken`
     // and the refusals above come in Commit, should anything hold the name
     // by then. `whenTaken` must then stay callable until Commit.
-    explicit TemporaryOutput(const std::string &outputPath, const std::function<void()> &whenTaken = {},
-                             OutputNameSeen seen = OutputNameSeen::Unknown);
+    //
+    // A named temporary file is locked while its run lives (see
+    // RemoveLeftover), so that what a killed run left can be told from the
+    // file of a run under way.
+    explicit TemporaryOutput(const FileAt &output, const std::function<void()> &whenTaken = {},
+                             OutputNameSeen seen = OutputNameSeen::Unknown,
+                             std::uint32_t newPermissions = PlatformFile::UsualPermissions);
 
     // Removes the temporary file unless it has taken the output's name.
     ~TemporaryOutput();
@@ -69,6 +74,16 @@ public:
     // name stays within what file systems take.
     static std::string TemporaryNameFor(const std::string &outputPath, unsigned long long attempt);
 
+    // Whether `name` has the form of a temporary file's name.
+    static bool IsTemporaryName(const std::string &name);
+
+    // Removes the temporary file `file` (one whose name IsTemporaryName)
+    // that a run killed before it could remove it has left: one that no
+    // running process holds locked, and that has not changed for a while
+    // (so that a file just made, before its lock, is left to its run).
+    // Whether it was removed; a failure to look at it is no removal.
+    static bool RemoveLeftover(const FileAt &file) noexcept;
+
 private:
     void Create(const std::function<void()> &whenTaken, OutputNameSeen seen);
 
@@ -82,7 +97,10 @@ private:
     bool lookAtCommit_ = false;         // made without a look at the output's name
     std::function<void()> whenTaken_;   // called then, if anything holds it
 
-    std::string outputPath_;
+    std::uint32_t newPermissions_;
+    FileAt output_;
+    std::string outputPath_;            // what the output is shown as
+    std::optional<FileAt> temporary_;   // the named temporary file, once made
     std::string temporaryPath_;
     std::optional<PlatformFile> file_;
     bool committed_ = false;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <stdexcept>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <string>
 #include <unistd.h>
@@ -28,11 +29,11 @@ struct ExistingOutput {
     gid_t group;
 };
 
-int OpenRetrying(const std::string &path, int flags, mode_t mode = 0)
+int OpenRetrying(const FileAt &path, int flags, mode_t mode = 0)
 {
     int handle;
     do {
-        handle = ::open(path.c_str(), flags | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
+        handle = ::openat(FolderDescriptorOf(path), path.name.c_str(), flags | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
     } while (handle < 0 && errno == EINTR);
     return handle;
 }
@@ -41,7 +42,7 @@ int OpenRetrying(const std::string &path, int flags, mode_t mode = 0)
 // would open it but without creating or emptying it, only to learn whether it
 // may be replaced: a link, a file nobody may write and an immutable one are
 // refused as they would be there.
-std::optional<ExistingOutput> LookAtOutput(const std::string &path, const std::function<void()> &whenTaken)
+std::optional<ExistingOutput> LookAtOutput(const FileAt &path, const std::function<void()> &whenTaken)
 {
     // Without waiting, for a FIFO or a device at the name.
     const int handle = OpenRetrying(path, O_RDWR | O_NONBLOCK);
@@ -58,16 +59,16 @@ std::optional<ExistingOutput> LookAtOutput(const std::string &path, const std::f
         }
     }
     if (handle < 0)
-        throw InOutErrorFromErrno(openError, path, FileStep::OpenOutput);
+        throw InOutErrorAt(openError, path, FileStep::OpenOutput);
     struct stat status {};
     const int statusError = ::fstat(handle, &status) == 0 ? 0 : errno;
     ::close(handle);
     if (statusError != 0)
-        throw InOutErrorFromErrno(statusError, path);
+        throw InOutErrorAt(statusError, path);
     if (!S_ISREG(status.st_mode))
         throw NotARegularFile();
     if ((status.st_mode & S_IWUSR) == 0)
-        throw InOutErrorFromErrno(EACCES, path, FileStep::OpenOutput);
+        throw InOutErrorAt(EACCES, path, FileStep::OpenOutput);
     return ExistingOutput {status.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO), status.st_uid, status.st_gid};
 }
 
@@ -100,24 +101,59 @@ bool CanLinkDescriptors()
 // the process do that, which spares the walk through /proc; where it does not
 // (a kernel before 6.10, for a process without CAP_DAC_READ_SEARCH) that
 // fails as if nothing were there, and the entry in /proc is used from then on.
-int LinkDescriptor(int handle, const std::string &path)
+int LinkDescriptor(int handle, const FileAt &path)
 {
     static std::atomic<bool> byDescriptor {true};
+    const int folder = FolderDescriptorOf(path);
     if (byDescriptor.load(std::memory_order_relaxed)) {
-        if (::linkat(handle, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0)
+        if (::linkat(handle, "", folder, path.name.c_str(), AT_EMPTY_PATH) == 0)
             return 0;
         if (errno != ENOENT && errno != EPERM && errno != EINVAL)
             return -1;
     }
     const std::string from = DescriptorPath(handle);
-    if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0)
+    if (::linkat(AT_FDCWD, from.c_str(), folder, path.name.c_str(), AT_SYMLINK_FOLLOW) != 0)
         return -1;
     // The name could be made, so it was the descriptor the system refused.
     byDescriptor.store(false, std::memory_order_relaxed);
     return 0;
 }
 
+FileAt CandidateFor(const FileAt &output, int attempt)
+{
+    return output.Renamed(
+        std::string(SplitPath(TemporaryOutput::TemporaryNameFor(output.Name(), static_cast<unsigned long long>(attempt)))
+                        .name));
+}
+
+// rename replaces whatever has the name, a link planted there included, and
+// never writes through it.
+bool RenameOver(const FileAt &from, const FileAt &to)
+{
+    return ::renameat(FolderDescriptorOf(from), from.name.c_str(), FolderDescriptorOf(to), to.name.c_str()) == 0;
+}
+
+// How long a temporary file must have stayed unchanged before a run that
+// finds it unlocked takes it for a leftover: far longer than a run needs
+// between making it and locking it.
+constexpr time_t LeftoverAge = 60;
+
 } // namespace
+
+bool TemporaryOutput::RemoveLeftover(const FileAt &file) noexcept
+{
+    const int handle = OpenRetrying(file, O_RDONLY | O_NONBLOCK);
+    if (handle < 0)
+        return false;
+    struct stat status {};
+    bool stale = ::fstat(handle, &status) == 0 && S_ISREG(status.st_mode) && status.st_mtime + LeftoverAge < ::time(nullptr)
+        && ::flock(handle, LOCK_EX | LOCK_NB) == 0;
+    // Removed while this lock is held: no run can take it up meanwhile.
+    if (stale)
+        stale = ::unlinkat(FolderDescriptorOf(file), file.name.c_str(), 0) == 0;
+    ::close(handle);
+    return stale;
+}
 
 bool TemporaryOutput::CreateUnnamed()
 {
@@ -125,7 +161,8 @@ bool TemporaryOutput::CreateUnnamed()
         return false;
     int handle;
     do {
-        handle = ::open(FolderOf(outputPath_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+        handle = ::openat(FolderDescriptorOf(output_), FolderOf(output_.name).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC,
+                          static_cast<mode_t>(newPermissions_));
     } while (handle < 0 && errno == EINTR);
     if (handle < 0)
         return false;   // a file system without them, or a failure that the named file reports
@@ -153,33 +190,33 @@ bool TemporaryOutput::CreateUnnamed()
 void TemporaryOutput::LinkUnnamed()
 {
     const int handle = static_cast<int>(unnamed_);
-    if (LinkDescriptor(handle, outputPath_) == 0)
+    if (LinkDescriptor(handle, output_) == 0)
         return;
     if (errno != EEXIST)
-        throw InOutErrorFromErrno(errno, outputPath_, FileStep::OpenOutput);
+        throw InOutErrorAt(errno, output_, FileStep::OpenOutput);
     if (lookAtCommit_) {
-        if (const std::optional<ExistingOutput> old = LookAtOutput(outputPath_, whenTaken_))
+        if (const std::optional<ExistingOutput> old = LookAtOutput(output_, whenTaken_))
             TakeAccessOf(handle, *old, outputPath_);
     }
     for (int attempt = 0;; ++attempt) {
-        const std::string candidate = TemporaryNameFor(outputPath_, static_cast<unsigned long long>(attempt));
+        const FileAt candidate = CandidateFor(output_, attempt);
         if (LinkDescriptor(handle, candidate) != 0) {
             if (errno != EEXIST || attempt + 1 == NameAttempts)
-                throw InOutErrorFromErrno(errno, candidate, FileStep::OpenOutput);
+                throw InOutErrorAt(errno, candidate, FileStep::OpenOutput);
             continue;
         }
-        if (::rename(candidate.c_str(), outputPath_.c_str()) != 0) {
+        if (!RenameOver(candidate, output_)) {
             const int error = errno;
-            ::unlink(candidate.c_str());
-            throw InOutErrorFromErrno(error, outputPath_, FileStep::OpenOutput);
+            RemoveQuietly(candidate);
+            throw InOutErrorAt(error, output_, FileStep::OpenOutput);
         }
         return;
     }
 }
 
-TemporaryOutput::TemporaryOutput(const std::string &outputPath, const std::function<void()> &whenTaken,
-                                 OutputNameSeen seen)
-    : outputPath_(outputPath)
+TemporaryOutput::TemporaryOutput(const FileAt &output, const std::function<void()> &whenTaken, OutputNameSeen seen,
+                                 std::uint32_t newPermissions)
+    : newPermissions_(newPermissions), output_(output), outputPath_(output.Path())
 {
     Create(whenTaken, seen);
 }
@@ -193,25 +230,29 @@ void TemporaryOutput::Create(const std::function<void()> &whenTaken, OutputNameS
         lookAtCommit_ = true;
         return;
     }
-    const std::optional<ExistingOutput> old = LookAtOutput(outputPath_, whenTaken);
+    const std::optional<ExistingOutput> old = LookAtOutput(output_, whenTaken);
     if (!old && CreateUnnamed())
         return;
     // Readable by the owner alone until it has the old output's bits: what
     // it holds is no more open to others than the output it replaces.
-    const mode_t mode = old ? S_IRUSR | S_IWUSR : 0666;
+    const mode_t mode = old ? S_IRUSR | S_IWUSR : static_cast<mode_t>(newPermissions_);
     // Made new, a regular file: opening it cannot wait, so it needs no O_NONBLOCK.
     int handle = -1;
     for (int attempt = 0; handle < 0; ++attempt) {
-        std::string candidate = TemporaryNameFor(outputPath_, static_cast<unsigned long long>(attempt));
+        FileAt candidate = CandidateFor(output_, attempt);
         handle = OpenRetrying(candidate, O_RDWR | O_CREAT | O_EXCL, mode);
         if (handle < 0 && (errno != EEXIST || attempt + 1 == NameAttempts))
-            throw InOutErrorFromErrno(errno, candidate, FileStep::OpenOutput);
+            throw InOutErrorAt(errno, candidate, FileStep::OpenOutput);
         if (handle >= 0)
-            temporaryPath_ = std::move(candidate);
+            temporary_ = std::move(candidate);
     }
+    temporaryPath_ = temporary_->Path();
+    // Held as long as the descriptor is open, by this process alone: a run
+    // killed by any means lets go of it.
+    ::flock(handle, LOCK_EX | LOCK_NB);
     file_.emplace(PlatformFile(handle, temporaryPath_));
-    if (!TemporaryFiles::Add(temporaryPath_)) {
-        ::unlink(temporaryPath_.c_str());
+    if (!TemporaryFiles::Add(*temporary_)) {
+        RemoveQuietly(*temporary_);
         throw std::runtime_error("Interrupted");
     }
     try {
@@ -219,8 +260,8 @@ void TemporaryOutput::Create(const std::function<void()> &whenTaken, OutputNameS
             TakeAccessOf(handle, *old, temporaryPath_);
     } catch (...) {
         file_.reset();
-        TemporaryFiles::Forget(temporaryPath_);
-        ::unlink(temporaryPath_.c_str());
+        TemporaryFiles::Forget(*temporary_);
+        RemoveQuietly(*temporary_);
         throw;
     }
 }
@@ -229,17 +270,17 @@ TemporaryOutput::~TemporaryOutput()
 {
     if (unnamed_ >= 0)
         ::close(static_cast<int>(unnamed_));
-    if (committed_ || temporaryPath_.empty())
+    if (committed_ || !temporary_)
         return;
+    TemporaryFiles::Forget(*temporary_);
+    RemoveQuietly(*temporary_);
     file_.reset();
-    TemporaryFiles::Forget(temporaryPath_);
-    ::unlink(temporaryPath_.c_str());
 }
 
 void TemporaryOutput::Commit()
 {
     if (unnamed_ >= 0) {
-        if (!TemporaryFiles::RenameUnlessAbandoned({}, [this] { LinkUnnamed(); }))
+        if (!TemporaryFiles::RenameUnlessAbandoned(FileAt(std::string()), [this] { LinkUnnamed(); }))
             throw std::runtime_error("Interrupted");
         ::close(static_cast<int>(std::exchange(unnamed_, -1)));
         committed_ = true;
@@ -247,9 +288,9 @@ void TemporaryOutput::Commit()
     }
     // rename replaces whatever has the name, a link planted there included,
     // and never writes through it.
-    const bool renamed = TemporaryFiles::RenameUnlessAbandoned(temporaryPath_, [this] {
-        if (::rename(temporaryPath_.c_str(), outputPath_.c_str()) != 0)
-            throw InOutErrorFromErrno(errno, outputPath_, FileStep::OpenOutput);
+    const bool renamed = TemporaryFiles::RenameUnlessAbandoned(*temporary_, [this] {
+        if (!RenameOver(*temporary_, output_))
+            throw InOutErrorAt(errno, output_, FileStep::OpenOutput);
     });
     if (!renamed)
         throw std::runtime_error("Interrupted");

@@ -63,19 +63,42 @@ void LookAtOutput(const std::string &path, const std::function<void()> &whenTake
         throw NotARegularFile();
 }
 
-void RemoveQuietly(const std::string &path) noexcept
+// How long a temporary file must have stayed unchanged before a run that
+// finds nobody holding it takes it for a leftover (100 ns units).
+constexpr std::uint64_t LeftoverAge = 60ull * 10'000'000;
+
+std::uint64_t Ticks(const FILETIME &time)
 {
-    try {
-        ::DeleteFileW(LongWidePath(path).c_str());
-    } catch (...) {
-    }
+    return (std::uint64_t {time.dwHighDateTime} << 32) | time.dwLowDateTime;
 }
 
 } // namespace
 
-TemporaryOutput::TemporaryOutput(const std::string &outputPath, const std::function<void()> &whenTaken,
-                                 OutputNameSeen seen)
-    : outputPath_(outputPath)
+// A run holds its temporary file open until it is gone or renamed; an open
+// that shares nothing succeeds only when no process has it open.
+bool TemporaryOutput::RemoveLeftover(const FileAt &file) noexcept
+{
+    try {
+        const HANDLE handle = ::CreateFileW(LongWidePath(file.Path()).c_str(), GENERIC_READ | DELETE, 0, nullptr,
+                                            OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (handle == INVALID_HANDLE_VALUE)
+            return false;
+        FILETIME written {};
+        FILETIME now {};
+        ::GetSystemTimeAsFileTime(&now);
+        FILE_DISPOSITION_INFO disposition {TRUE};
+        const bool removed = ::GetFileTime(handle, nullptr, nullptr, &written) && Ticks(written) + LeftoverAge < Ticks(now)
+            && ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);
+        ::CloseHandle(handle);
+        return removed;
+    } catch (...) {
+        return false;
+    }
+}
+
+TemporaryOutput::TemporaryOutput(const FileAt &output, const std::function<void()> &whenTaken, OutputNameSeen seen,
+                                 std::uint32_t newPermissions)
+    : newPermissions_(newPermissions), output_(output), outputPath_(output.Path())
 {
     Create(whenTaken, seen);
 }
@@ -99,6 +122,7 @@ void TemporaryOutput::Create(const std::function<void()> &whenTaken, OutputNameS
                 throw InOutErrorFromWinError(error);
         } else {
             temporaryPath_ = std::move(candidate);
+            temporary_.emplace(temporaryPath_);
         }
     }
     file_.emplace(PlatformFile(reinterpret_cast<std::intptr_t>(handle), temporaryPath_));
@@ -111,7 +135,7 @@ void TemporaryOutput::Create(const std::function<void()> &whenTaken, OutputNameS
 
 TemporaryOutput::~TemporaryOutput()
 {
-    if (committed_ || temporaryPath_.empty())
+    if (committed_ || !temporary_)
         return;
     file_.reset();
     TemporaryFiles::Forget(temporaryPath_);
@@ -124,7 +148,7 @@ void TemporaryOutput::Commit()
     const std::wstring to = LongWidePath(outputPath_);
     // The copy is no longer hidden once it has its name. MoveFileExW replaces
     // a link at the name itself, never what it points to.
-    const bool renamed = TemporaryFiles::RenameUnlessAbandoned(temporaryPath_, [&] {
+    const bool renamed = TemporaryFiles::RenameUnlessAbandoned(*temporary_, [&] {
         if (!::SetFileAttributesW(from.c_str(), FILE_ATTRIBUTE_NORMAL))
             throw InOutErrorFromLastError();
         if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING))

@@ -2,21 +2,41 @@
 
 #include "conversion/block_converter.h"
 
+#include <new>
 #include <system_error>
 
 namespace kirilon {
 
+// Each halving keeps what is already made: a buffer made for a larger block
+// holds a smaller one too.
+template <class Make>
+std::unique_ptr<std::uint8_t[]> ConversionBuffers::MadeWithin(const Make &make)
+{
+    for (;;) {
+        try {
+            return make(blockSize_);
+        } catch (const std::bad_alloc &) {
+            if (blockSize_ / 2 < SmallestBlockSize)
+                throw;
+            blockSize_ /= 2;
+        }
+    }
+}
+
 std::span<std::uint8_t> ConversionBuffers::SourceBlock()
 {
     if (!source_)
-        source_ = std::make_unique_for_overwrite<std::uint8_t[]>(blockSize_);
+        source_ = MadeWithin([](std::size_t size) { return std::make_unique_for_overwrite<std::uint8_t[]>(size); });
     return {source_.get(), blockSize_};
 }
 
 std::uint8_t *ConversionBuffers::OutputBlock(const ConversionOptions &options)
 {
     if (!output_ || MaxOutputPerByte(options.encoding) > MaxOutputPerByte(outputRoomFor_)) {
-        output_ = std::make_unique_for_overwrite<std::uint8_t[]>(BlockConverter::OutputRoom(options.encoding, blockSize_));
+        output_.reset();
+        output_ = MadeWithin([&options](std::size_t size) {
+            return std::make_unique_for_overwrite<std::uint8_t[]>(BlockConverter::OutputRoom(options.encoding, size));
+        });
         outputRoomFor_ = options.encoding;
     }
     return output_.get();
@@ -31,6 +51,8 @@ ConvertingReader *ConversionBuffers::Reader(const ConversionOptions &options)
             reader_.emplace(blockSize_, options.encoding);
         } catch (const std::system_error &) {
             return nullptr;   // tried again by the next run that needs it
+        } catch (const std::bad_alloc &) {
+            return nullptr;   // no room for its ring: the run reads on its own thread
         }
     }
     return &*reader_;

@@ -22,23 +22,31 @@ namespace kirilon {
 // One run at a time: the buffers belong to the run that uses them until it ends.
 class ConversionBuffers {
 public:
+    // Short of memory, the blocks are made smaller, down to this size (so
+    // that a verdict still reads its whole sample from the first block).
+    static constexpr std::size_t SmallestBlockSize = 64 * 1024;
+
     explicit ConversionBuffers(std::size_t blockSize) noexcept : blockSize_(blockSize) {}
 
     std::size_t BlockSize() const noexcept { return blockSize_; }
 
     // The block buffers, allocated on the first call that needs them (the
     // output's again when `options` convert into more bytes than it holds).
-    // Fails with std::bad_alloc.
+    // Where a block's buffer cannot be had, BlockSize becomes half as large,
+    // down to SmallestBlockSize; fails with std::bad_alloc below that.
     std::span<std::uint8_t> SourceBlock();
     std::uint8_t *OutputBlock(const ConversionOptions &options); // a converted block and its slack
 
     // The reader, started on the first call that can start it (and again
     // when `options` convert into more bytes than its ring holds); none while
     // no thread can start, and the run then reads on its own thread: slower,
-    // with the same results. Fails with std::bad_alloc.
+    // with the same results; none as well while there is no memory for its ring.
     ConvertingReader *Reader(const ConversionOptions &options);
 
 private:
+    template <class Make>
+    std::unique_ptr<std::uint8_t[]> MadeWithin(const Make &make);
+
     std::size_t blockSize_;
     OutputEncoding outputRoomFor_ = OutputEncoding::Cp1251; // what output_ has room for
     std::unique_ptr<std::uint8_t[]> source_;

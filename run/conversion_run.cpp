@@ -19,10 +19,11 @@ EInOutError OverwritesSource()
     return EInOutError(InOutCode::AccessDenied, "Output file would overwrite the source");
 }
 
-PlatformFile OpenEmptyOutput(const std::string &outputPath, const PlatformFile &source)
+PlatformFile OpenEmptyOutput(const FileAt &outputPath, const PlatformFile &source)
 {
     // A file made by this very open is empty and can be no other: nothing to check.
-    if (std::optional<PlatformFile> created = PlatformFile::CreateNew(outputPath))
+    const std::uint32_t permissions = source.PermissionsForCopy();
+    if (std::optional<PlatformFile> created = PlatformFile::CreateNew(outputPath, permissions))
         return std::move(*created);
     const auto overwritesSource = OverwritesSource;
     // Checked before the output is opened, so that a read-only source is not
@@ -30,7 +31,7 @@ PlatformFile OpenEmptyOutput(const std::string &outputPath, const PlatformFile &
     // one that matters if the name changed in between. Only then is it emptied.
     if (source.IsReachedThrough(outputPath))
         throw overwritesSource();
-    PlatformFile output = PlatformFile::OpenOutput(outputPath);
+    PlatformFile output = PlatformFile::OpenOutput(outputPath, permissions);
     if (output.IsSameFileAs(source))
         throw overwritesSource();
     // Emptying a file that is already empty (one just made) costs the file
@@ -45,7 +46,7 @@ PlatformFile OpenEmptyOutput(const std::string &outputPath, const PlatformFile &
 // meant the output to be a copy beside it: refused as in place. The check
 // may come as late as the output's commit, so it holds the source and the
 // output's name that live as long as the run.
-PlatformFile OpenReplacement(const std::string &outputPath, const PlatformFile &source, OutputNameSeen outputName,
+PlatformFile OpenReplacement(const FileAt &outputPath, const PlatformFile &source, OutputNameSeen outputName,
                              std::optional<TemporaryOutput> &replacement)
 {
     // Only a name that something holds can lead back to the source.
@@ -55,20 +56,29 @@ PlatformFile OpenReplacement(const std::string &outputPath, const PlatformFile &
             if (source.IsReachedThrough(outputPath))
                 throw OverwritesSource();
         },
-        outputName);
+        outputName, source.PermissionsForCopy());
     return replacement->TakeFile();
+}
+
+FileAt SourceAt(const std::string &source, const RunOptions &options)
+{
+    if (!options.folder)
+        return FileAt(source);
+    FileAt at(*options.folder, source);
+    at.followLink = options.followLink;
+    return at;
 }
 
 } // namespace
 
 ConversionRun::ConversionRun(const std::string &sourcePath, const ConversionOptions &conversion, OutputMode mode,
                              ConversionBuffers &buffers, const RunOptions &options)
-    : source_(PlatformFile::OpenSource(sourcePath, &total_)),
+    : source_(PlatformFile::OpenSource(SourceAt(sourcePath, options), &total_)),
       lengths_(conversion),
       converter_(conversion),
       buffers_(buffers),
       reader_(ReaderFor(buffers)),
-      outputPath_(MakeOutputName(sourcePath)),
+      outputPath_(SourceAt(sourcePath, options).Renamed(MakeOutputName(SourceAt(sourcePath, options).Name()))),
       endsAtFirstShortRead_(mode == OutputMode::Whole)
 {
     if (options.judgeSource) {

@@ -39,6 +39,13 @@ struct RunOptions {
     // command's walk has just seen free is made without a look there first
     // (see TemporaryOutput).
     OutputNameSeen outputName = OutputNameSeen::Unknown;
+    // The folder the command's walk holds open: the source is a name in it,
+    // and the output is written there too, so that neither is looked up
+    // through a folder swapped meanwhile. None: the source is a path.
+    const OpenFolder *folder = nullptr;
+    // A source in `folder` that is a symbolic link is followed (-L); else it
+    // is refused.
+    bool followLink = false;
 };
 
 // The files, buffers and space state of one ConvertFile run. The receiver's
@@ -136,7 +143,7 @@ private:
     BlockConverter converter_;              // converts the blocks read on this thread
     ConversionBuffers &buffers_;
     ReaderUse reader_;
-    std::string outputPath_;
+    FileAt outputPath_;
     std::optional<TemporaryOutput> replacement_; // for a whole output: removed unless completed
     std::optional<PlatformFile> output_;    // none for a refused source
     std::optional<CodePageVerdict> refusal_;

@@ -20,7 +20,7 @@ _kirilon_convert()
     esac
 
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '-h --help -r --recursive --mask -k --keep-spaces -j --jobs -q --quiet
+        COMPREPLY=($(compgen -W '-h --help -r --recursive -L --follow --mask -k --keep-spaces -j --jobs -q --quiet
                                 --to --check --force --version' -- "$cur"))
         return
     fi

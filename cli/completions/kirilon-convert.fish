@@ -6,6 +6,7 @@
 complete -c kirilon-convert -s h -l help -d 'Print the help and exit'
 complete -c kirilon-convert -l version -d 'Print the version and exit'
 complete -c kirilon-convert -s r -l recursive -d 'Convert the files under each folder'
+complete -c kirilon-convert -s L -l follow -d 'With -r, follow links inside the folders too'
 complete -c kirilon-convert -l mask -x -d 'File-name patterns for -r'
 complete -c kirilon-convert -s k -l keep-spaces -d 'Keep every space'
 complete -c kirilon-convert -s j -l jobs -x -d 'Files converted at the same time'

@@ -35,10 +35,12 @@ JobOutcome CheckJob(const FileJob &job, HandleShortage &shortage)
 {
     if (job.kind == FileJob::Kind::Failed)
         return {JobOutcome::Kind::Failed, job.failure, {}};
+    if (job.kind == FileJob::Kind::Link)
+        return {JobOutcome::Kind::LinkNotFollowed, {}, {}};
     try {
         return {JobOutcome::Kind::Checked, {}, JudgeFile(job.path, shortage)};
     } catch (const EInOutError &failure) {
-        return {JobOutcome::Kind::Failed, failure.what(), {}};
+        return {JobOutcome::Kind::Failed, CommandFailureText(failure), {}};
     }
 }
 

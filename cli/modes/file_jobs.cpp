@@ -46,7 +46,7 @@ JobOutcome WorkCatching(const FileJobWork &work, const FileJob &job, ProgressCou
 int RunFileJobs(const ConvertOptions &options, const FileJobWork &work)
 {
     try {
-        CheckPaths(options.paths, {options.recursive, options.mask});
+        CheckPaths(options.paths, {options.recursive, options.mask, options.followLinks});
     } catch (const UsageError &failure) {
         ReportUsageError(failure.what());
         return ExitStatus::UsageError;
@@ -90,7 +90,9 @@ int RunFileJobs(const ConvertOptions &options, const FileJobWork &work)
             [&](std::size_t index, const FileJob &job, const JobOutcome &outcome) {
                 report.Print(index, job.path, outcome);
             });
-        WalkJobs(options.paths, {options.recursive, options.mask}, [&](FileJob job) { queue.Add(std::move(job)); });
+        WalkJobs(
+            options.paths, {options.recursive, options.mask, options.followLinks},
+            [&](FileJob job) { queue.Add(std::move(job)); }, [&queue] { return queue.WaitForAnOutcome(); });
         queue.Finish();
     }
     const int status = report.PrintSummary();

@@ -23,20 +23,23 @@ JobOutcome ConvertJob(const FileJob &job, const ConvertOptions &options, Progres
     switch (job.kind) {
     case FileJob::Kind::Skip: return {JobOutcome::Kind::Skipped, {}};
     case FileJob::Kind::Failed: return {JobOutcome::Kind::Failed, job.failure};
+    case FileJob::Kind::Link: return {JobOutcome::Kind::LinkNotFollowed, {}};
     case FileJob::Kind::Convert: break;
     }
     try {
         BytesCounter counter(counts.bytesDone);
-        const RunOptions run {!options.force, job.outputSeenFree ? OutputNameSeen::Free : OutputNameSeen::Unknown};
+        const RunOptions run {!options.force, job.outputSeenFree ? OutputNameSeen::Free : OutputNameSeen::Unknown,
+                              job.folder.get(), job.followLink};
+        const std::string &source = job.folder ? job.name : job.path;
         std::optional<CodePageVerdict> refusal;
         shortage.Run([&] {
-            refusal = ConvertFile(job.path, options.conversion, counter, OutputMode::Whole, buffers, run);
+            refusal = ConvertFile(source, options.conversion, counter, OutputMode::Whole, buffers, run);
         });
         if (refusal)
             return {JobOutcome::Kind::NotIn866, {}, *refusal};
         return {JobOutcome::Kind::Converted, {}};
     } catch (const EInOutError &failure) {
-        return {JobOutcome::Kind::Failed, failure.what()};
+        return {JobOutcome::Kind::Failed, CommandFailureText(failure)};
     }
 }
 

@@ -19,7 +19,7 @@ int WorkOnStandardStreams(const ConvertOptions &options, const StreamWork &work)
             StartProgress(progress, console, counts);
         return work(console, counts);
     } catch (const EStreamError &failure) {
-        console.PrintLine(stderr, FailureLine(failure.Stream(), failure.what()));
+        console.PrintLine(stderr, FailureLine(failure.Stream(), CommandFailureText(failure)));
         return ExitStatus::SomeFailed;
     }
 }

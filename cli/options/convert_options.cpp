@@ -65,6 +65,9 @@ void DeclareOptions(CLI::App &app, ConvertOptions &options, bool &keepSpaces, st
         ->type_name("");
     app.add_flag("-r,--recursive", options.recursive,
                  Translated("Convert every file that matches the mask under each folder PATH, subfolders included"));
+    app.add_flag("-L,--follow", options.followLinks,
+                 Translated("With -r, follow symbolic links met inside the folders too (each file or folder they lead "
+                            "to is converted once); without it they are reported and left"));
     app.add_option("--mask", options.mask,
                    Translated("File-name patterns for -r, separated by ';': * any characters, ? one; letter case ignored"))
         ->type_name(Translated("PATTERNS"))

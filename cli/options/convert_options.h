@@ -12,6 +12,7 @@ namespace kirilon::cli {
 struct ConvertOptions {
     std::vector<std::string> paths;   // as given; "-" alone is the filter
     bool recursive = false;
+    bool followLinks = false;   // -L: follow symbolic links met inside the folders too
     std::string mask = "*.prn";
     unsigned jobs = 1;
     bool quiet = false;

@@ -2,6 +2,7 @@
 
 #include "cli/report/failure_line.h"
 #include "cli/report/verdict_lines.h"
+#include "cli/translation/translation.h"
 #include "text/output_name.h"
 
 #include <cstdio>
@@ -55,6 +56,8 @@ void Report::PrintLine(const std::string &path, const JobOutcome &outcome)
         console_.PrintLine(stdout, VerdictLine(path, outcome.verdict));
     else if (outcome.kind == JobOutcome::Kind::NotIn866 && !quiet_)
         console_.PrintLine(stdout, NotConvertedLine(path, outcome.verdict));
+    else if (outcome.kind == JobOutcome::Kind::LinkNotFollowed && !quiet_)
+        console_.PrintLine(stdout, Filled(Translated("%s: not converted: symbolic link"), {path}));
     else if (outcome.kind == JobOutcome::Kind::Converted && !quiet_)
         console_.PrintLine(stdout, path + " -> " + MakeOutputName(path));
 }

@@ -12,6 +12,7 @@ void Summary::Count(const JobOutcome &outcome)
     case JobOutcome::Kind::Failed: ++failed_; break;
     case JobOutcome::Kind::Skipped: ++skipped_; break;
     case JobOutcome::Kind::NotIn866: ++notIn866_; break;
+    case JobOutcome::Kind::LinkNotFollowed: ++linksNotFollowed_; break;
     case JobOutcome::Kind::Checked: break;
     }
 }
@@ -22,6 +23,10 @@ std::string Summary::Text() const
                               {std::to_string(converted_), std::to_string(failed_), std::to_string(skipped_)});
     if (notIn866_ > 0)
         text += Filled(Translated(", %s not in code page 866"), {std::to_string(notIn866_)});
+    if (linksNotFollowed_ == 1)
+        text += Filled(Translated(", %s symbolic link not followed"), {std::to_string(linksNotFollowed_)});
+    else if (linksNotFollowed_ > 1)
+        text += Filled(Translated(", %s symbolic links not followed"), {std::to_string(linksNotFollowed_)});
     return text;
 }
 

@@ -13,7 +13,8 @@ public:
     void Count(const JobOutcome &outcome);
 
     // "12 converted, 1 failed, 2 skipped", and ", 3 not in code page 866"
-    // when any file was left for that.
+    // when any file was left for that, ", 1 symbolic link not followed"
+    // when any was met.
     std::string Text() const;
 
     // "interrupted: 3 converted, 0 failed"
@@ -27,6 +28,7 @@ private:
     std::int64_t failed_ = 0;
     std::int64_t skipped_ = 0;
     std::int64_t notIn866_ = 0;
+    std::int64_t linksNotFollowed_ = 0;
 };
 
 } // namespace kirilon::cli

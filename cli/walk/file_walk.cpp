@@ -3,13 +3,17 @@
 #include "cli/translation/translation.h"
 #include "io/file_identity.h"
 #include "io/folder_entries.h"
+#include "io/handle_headroom.h"
 #include "io/in_out_error.h"
+#include "io/open_folder.h"
 #include "io/platform_path.h"
+#include "io/temporary_output.h"
 #include "text/name_mask.h"
 #include "text/output_name.h"
 #include "text/shown_name.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -34,19 +38,24 @@ fs::path FolderPathKey(const std::string &folder)
     return (FileSystemPath(folder) / "x").lexically_normal().parent_path();
 }
 
+// Built by appending, starting from a character: g++ 12 wrongly warns of
+// an overlapping copy where a short literal goes before a string (its
+// bug 105329).
+PathKey KeyOf(const FileIdentity &identity)
+{
+    PathKey key;
+    key.push_back('#');
+    key += std::to_string(identity.device);
+    key += ':';
+    key += std::to_string(identity.index);
+    return key;
+}
+
 PathKey FolderKey(const std::string &folder)
 {
-    // Built by appending, starting from a character: g++ 12 wrongly warns of
-    // an overlapping copy where a short literal goes before a string (its
-    // bug 105329).
+    if (const auto identity = IdentityOf(folder.empty() ? "." : folder))
+        return KeyOf(*identity);
     PathKey key;
-    if (const auto identity = IdentityOf(folder.empty() ? "." : folder)) {
-        key.push_back('#');
-        key += std::to_string(identity->device);
-        key += ':';
-        key += std::to_string(identity->index);
-        return key;
-    }
     const std::u8string lexical = FolderPathKey(folder).u8string();
     key.push_back('=');
     key.append(lexical.begin(), lexical.end());
@@ -100,7 +109,17 @@ struct FoundFile {
     std::string name;
     std::string outputName;
     bool outputSeenFree = false;
+    bool isLink = false;
 };
+
+FileJob Line(std::string path, FileJob::Kind kind, std::string failure = {})
+{
+    FileJob job;
+    job.path = std::move(path);
+    job.kind = kind;
+    job.failure = std::move(failure);
+    return job;
+}
 
 // Whether `entries`, in byte order of their names, hold one named `name`.
 bool HoldsName(const std::vector<FolderEntry> &entries, const std::string &name)
@@ -110,11 +129,36 @@ bool HoldsName(const std::vector<FolderEntry> &entries, const std::string &name)
     return found != entries.end() && found->name == name;
 }
 
+// Folders the walk itself keeps open at most, besides the one it reads: a
+// walk deeper than that opens the folders above again on its way back.
+constexpr std::size_t FoldersKeptOpen = 8;
+
+// Handles left to the jobs: a source, an output and its second handle, and
+// one to spare, for each worker.
+constexpr int HandlesPerWorker = 4;
+constexpr int HandlesOfTheProcess = 8; // the standard streams, the terminal, the watcher
+
+// A folder on the walk's way down: held open while the walk is in it or
+// below it (let go far below, and opened again from its subfolder), and its
+// subfolders to walk.
+struct WalkStep {
+    std::shared_ptr<const OpenFolder> folder;
+    FileIdentity identity;
+    std::string path;
+    std::vector<FoundFile> subfolders;
+    std::size_t next = 0;
+    // Entered through a link (-L): the folder above it is not its parent,
+    // so the walk keeps that one open rather than open it again from here.
+    bool throughLink = false;
+};
+
 class FolderWalk {
 public:
     FolderWalk(const std::vector<std::string> &paths, const WalkOptions &options,
-               const std::function<void(FileJob)> &take)
-        : paths_(paths), mask_(options.mask), take_(take), checkRepeats_(paths.size() > 1)
+               const std::function<void(FileJob)> &take, const std::function<bool()> &waitForJobs)
+        : paths_(paths), mask_(options.mask), followLinks_(options.followLinks), take_(take),
+          waitForJobs_(waitForJobs), checkRepeats_(paths.size() > 1 || options.followLinks),
+          foldersAllowed_(std::max(2, (OpenFilesAllowed() - HandlesOfTheProcess) / 2))
     {
         for (const std::string &path : paths_) {
             isFolder_.push_back(IsFolder(path));
@@ -129,7 +173,7 @@ public:
     {
         for (std::size_t index = 0; index < paths_.size(); ++index) {
             if (isFolder_[index])
-                Walk(paths_[index]);
+                WalkTree(paths_[index]);
             else
                 Named(index);
         }
@@ -139,7 +183,7 @@ private:
     void Named(std::size_t index)
     {
         const std::string &path = paths_[index];
-        FileJob job {path, FileJob::Kind::Convert, {}};
+        FileJob job = Line(path, FileJob::Kind::Convert);
         const std::string name(SplitPath(path).name);
         const PathKey folderKey = FolderKey(FolderOf(path));
         const PathKey key = FileKey(folderKey, name);
@@ -150,62 +194,211 @@ private:
         take_(std::move(job));
     }
 
-    // The folder's matching files in name order, then its subfolders in name order.
-    void Walk(const std::string &folder)
+    // The folder's matching files in name order, then its subfolders in name
+    // order, each subfolder's whole tree before the next.
+    void WalkTree(const std::string &top)
     {
-        std::vector<FolderEntry> entries;
-        try {
-            entries = ReadFolder(folder);
-        } catch (const EInOutError &failure) {
-            take_({folder, FileJob::Kind::Failed, failure.what()});
+        std::vector<WalkStep> steps;
+        std::optional<OpenFolder> opened = OpenWaiting([&] { return OpenFolder::Open(top); }, top, &steps);
+        if (!opened)
             return;
+        steps.push_back(Entered(std::move(*opened), steps));
+        while (!steps.empty()) {
+            WalkStep &step = steps.back();
+            if (step.next == step.subfolders.size()) {
+                LeaveStep(steps);
+                continue;
+            }
+            const FoundFile &subfolder = step.subfolders[step.next++];
+            const std::string path = Joined(step.path, subfolder.name);
+            if (subfolder.isLink && !followLinks_) {
+                take_(Line(path, FileJob::Kind::Link));
+                continue;
+            }
+            const std::shared_ptr<const OpenFolder> parent = step.folder;
+            std::optional<OpenFolder> child =
+                OpenWaiting([&] { return parent->Subfolder(subfolder.name, subfolder.isLink); }, path, &steps);
+            if (!child)
+                continue;
+            const FileIdentity identity = child->Identity();
+            // Only links lead back into a tree: without -L none is entered.
+            if (followLinks_ && !enteredFolders_.insert(identity).second)
+                continue;
+            WalkStep entered = Entered(std::move(*child), steps);
+            entered.throughLink = subfolder.isLink;
+            steps.push_back(std::move(entered));
+            LetGoOfFoldersAbove(steps);
         }
+    }
+
+    // Reads a folder just opened, hands out its files and keeps its subfolders.
+    WalkStep Entered(OpenFolder folder, std::vector<WalkStep> &steps)
+    {
+        WalkStep step;
+        step.identity = folder.Identity();
+        step.path = folder.Path();
+        step.folder = Held(std::move(folder));
+        if (followLinks_)
+            enteredFolders_.insert(step.identity);
+        std::optional<std::vector<FolderEntry>> read =
+            Waiting<std::vector<FolderEntry>>([&] { return step.folder->Entries(); }, step.path, &steps);
+        if (!read)
+            return step;
+        std::vector<FolderEntry> entries = std::move(*read);
         std::sort(entries.begin(), entries.end(),
                   [](const FolderEntry &a, const FolderEntry &b) { return a.name < b.name; });
         std::vector<FoundFile> files;
-        std::vector<std::string> subfolders;
         // Every entry counts for the outputs' names, hidden ones and links too.
         for (const FolderEntry &entry : entries) {
-            if (entry.isHidden)
-                continue;
-            if (entry.kind == EntryKind::File && mask_.Matches(ShownName(entry.name))) {
+            if (entry.isHidden) {
+                if (TemporaryOutput::IsTemporaryName(entry.name))
+                    TemporaryOutput::RemoveLeftover(FileAt(*step.folder, entry.name));
+            } else if (entry.kind == EntryKind::File && mask_.Matches(ShownName(entry.name))) {
                 FoundFile file {entry.name, MakeOutputName(entry.name)};
                 file.outputSeenFree = !HoldsName(entries, file.outputName);
+                file.isLink = entry.isLink;
                 files.push_back(std::move(file));
-            } else if (entry.kind == EntryKind::Folder && !entry.isLink) {
-                subfolders.push_back(entry.name);
+            } else if (entry.kind == EntryKind::Folder) {
+                step.subfolders.push_back({entry.name, {}, false, entry.isLink});
             }
         }
         entries = {};
-        TakeFiles(folder, files);
-        files = {};
-        for (const std::string &subfolder : subfolders)
-            Walk(Joined(folder, subfolder));
+        TakeFiles(step, files);
+        return step;
     }
 
     // An output lands beside its source, so the folder's own files tell
     // which of them is the output of another.
-    void TakeFiles(const std::string &folder, const std::vector<FoundFile> &files)
+    void TakeFiles(const WalkStep &step, const std::vector<FoundFile> &files)
     {
         std::unordered_set<std::string> outputs;
         for (const FoundFile &file : files)
             outputs.insert(file.outputName);
         const bool byKey = checkRepeats_ || !namedOutputs_.empty();
-        const PathKey folderKey = byKey ? FolderKey(folder) : PathKey();
+        const PathKey folderKey = byKey ? KeyOf(step.identity) : PathKey();
         const bool walkedBefore = checkRepeats_ && !files.empty() && !walkedFolders_.insert(folderKey).second;
         for (const FoundFile &file : files) {
             const std::string &name = file.name;
-            FileJob job {Joined(folder, name), FileJob::Kind::Convert, {}, file.outputSeenFree};
-            if (outputs.contains(name) || walkedBefore)
+            FileJob job = Line(Joined(step.path, name), FileJob::Kind::Convert);
+            job.outputSeenFree = file.outputSeenFree;
+            job.folder = step.folder;
+            job.name = name;
+            job.followLink = file.isLink;
+            if (file.isLink && !followLinks_)
+                job.kind = FileJob::Kind::Link;
+            else if (outputs.contains(name) || walkedBefore)
                 job.kind = FileJob::Kind::Skip;
             else if (byKey) {
                 const PathKey key = FileKey(folderKey, name);
-                if (namedOutputs_.contains(key) || namedBefore_.contains(key))
+                if (namedOutputs_.contains(key) || namedBefore_.contains(key) || TakenBefore(step, file))
                     job.kind = FileJob::Kind::Skip;
             }
             take_(std::move(job));
         }
     }
+
+    // With -L, one file may be reached by several links and by its own name.
+    bool TakenBefore(const WalkStep &step, const FoundFile &file)
+    {
+        if (!followLinks_)
+            return false;
+        const std::optional<FileIdentity> identity = IdentityAt(FileAt(*step.folder, file.name));
+        return identity && !takenFiles_.insert(*identity).second;
+    }
+
+    // Back up from the deepest step: the folder above is opened again from
+    // it when the walk had let go of it, and must be the folder it was.
+    void LeaveStep(std::vector<WalkStep> &steps)
+    {
+        WalkStep left = std::move(steps.back());
+        steps.pop_back();
+        while (!steps.empty() && !steps.back().folder) {
+            WalkStep &above = steps.back();
+            std::optional<OpenFolder> parent = OpenWaiting([&] { return left.folder->Parent(above.identity); },
+                                                           above.path, &steps);
+            if (parent) {
+                above.folder = Held(std::move(*parent));
+                return;
+            }
+            // Moved away meanwhile: the rest of it, and of every folder
+            // above it that only it could lead back to, is not walked.
+            left = std::move(steps.back());
+            steps.pop_back();
+        }
+    }
+
+    // Far below a folder, the walk lets go of it, so that a deep tree holds
+    // few handles.
+    void LetGoOfFoldersAbove(std::vector<WalkStep> &steps)
+    {
+        if (steps.size() > FoldersKeptOpen + 1)
+            LetGoOf(steps, steps.size() - FoldersKeptOpen - 2);
+    }
+
+    // Lets go of the open folder farthest up, but the one the walk reads; false when none is left.
+    bool LetGoOfAFolder(std::vector<WalkStep> *steps)
+    {
+        if (!steps)
+            return false;
+        for (std::size_t index = 0; index + 1 < steps->size(); ++index) {
+            if (LetGoOf(*steps, index))
+                return true;
+        }
+        return false;
+    }
+
+    // Only a folder the walk can open again from the one below it.
+    static bool LetGoOf(std::vector<WalkStep> &steps, std::size_t index)
+    {
+        WalkStep &step = steps[index];
+        if (!step.folder || steps[index + 1].throughLink)
+            return false;
+        step.folder.reset();
+        return true;
+    }
+
+    // A folder held by the walk and the jobs of its files, counted while it
+    // is: by a count that the last job may let go of after the walk is over.
+    std::shared_ptr<const OpenFolder> Held(OpenFolder folder)
+    {
+        ++*foldersHeld_;
+        return {new OpenFolder(std::move(folder)), [count = foldersHeld_](const OpenFolder *held) {
+                    delete held;
+                    --*count;
+                }};
+    }
+
+    // Opens a folder within the walk's share of the handles, waiting for the
+    // jobs that hold others, or letting go of the walk's own, when there are
+    // too few: a folder fails for want of handles only when nothing else holds any.
+    std::optional<OpenFolder> OpenWaiting(const std::function<OpenFolder()> &open, const std::string &path,
+                                          std::vector<WalkStep> *steps)
+    {
+        while (foldersHeld_->load() >= foldersAllowed_ && (WaitForJobs() || LetGoOfAFolder(steps))) {
+        }
+        return Waiting<OpenFolder>(open, path, steps);
+    }
+
+    // Does `step`, again each time it fails for want of handles and a job has
+    // given some back since (or the walk could let go of one of its own);
+    // any other failure, and the last one, is the folder's line.
+    template <class Result>
+    std::optional<Result> Waiting(const std::function<Result()> &step, const std::string &path,
+                                  std::vector<WalkStep> *steps)
+    {
+        for (;;) {
+            try {
+                return step();
+            } catch (const EInOutError &failure) {
+                if (failure.Is(InOutCode::TooManyOpenFiles) && (WaitForJobs() || LetGoOfAFolder(steps)))
+                    continue;
+                take_(Line(path, FileJob::Kind::Failed, CommandFailureText(failure)));
+                return std::nullopt;
+            }
+        }
+    }
+
+    bool WaitForJobs() const { return waitForJobs_ && waitForJobs_(); }
 
     // Whether a named file is the output of a file that a folder of the run
     // gives, before or after it.
@@ -226,44 +419,50 @@ private:
     {
         std::error_code failed;
         return !name.empty() && name.front() != '.' && mask_.Matches(ShownName(name))
-            && fs::is_regular_file(FileSystemPath(path), failed);
+            && (followLinks_ ? fs::is_regular_file(FileSystemPath(path), failed)
+                             : fs::is_regular_file(fs::symlink_status(FileSystemPath(path), failed)));
     }
 
-    // Whether the walk of `folder` gives `path`: it lies below the folder
-    // through visible folders that are no links, and is a visible regular
-    // file whose name matches the mask.
+    // Whether the walk of `folder` gives `path`: a visible regular file whose
+    // name matches the mask, in a folder that is `folder` itself or lies
+    // below it through visible folders. Folders are told apart as the walk
+    // tells them, by their identity, however the paths spell them: the walk
+    // goes down through the folders themselves, not through links, so it is
+    // the chain of folders the file's folder really lies in that counts.
     bool IsFoundBy(const std::string &path, const std::string &folder) const
     {
-        const fs::path fileKey = FileSystemPath(path).lexically_normal();
-        const fs::path folderKey = FolderPathKey(folder);
-        const auto [inFolder, inFile] = std::mismatch(folderKey.begin(), folderKey.end(), fileKey.begin(), fileKey.end());
-        if (inFolder != folderKey.end() || inFile == fileKey.end())
+        const std::string name(SplitPath(path).name);
+        if (!IsFoundIn(path, name))
             return false;
-        fs::path walked = FileSystemPath(folder);
+        const std::optional<FileIdentity> walked = IdentityOf(folder.empty() ? "." : folder);
         std::error_code failed;
-        for (auto step = inFile; step != fileKey.end(); ++step) {
-            const std::string name = NameOf(*step);
-            if (name.empty() || name.front() == '.')
+        const fs::path real = fs::canonical(FileSystemPath(FolderOf(path)), failed);
+        if (!walked || failed)
+            return false;
+        for (fs::path at = real;; at = at.parent_path()) {
+            const std::optional<FileIdentity> identity = IdentityOf(NameOf(at));
+            if (identity && *identity == *walked)
+                return true;
+            const std::string step = NameOf(at.filename());
+            if (at == at.parent_path() || (!step.empty() && step.front() == '.'))
                 return false;
-            walked /= *step;
-            if (std::next(step) != fileKey.end()) {
-                if (fs::is_symlink(walked, failed) || !fs::is_directory(walked, failed))
-                    return false;
-            } else if (!fs::is_regular_file(walked, failed) || !mask_.Matches(ShownName(name))) {
-                return false;
-            }
         }
-        return true;
     }
 
     const std::vector<std::string> &paths_;
     NameMask mask_;
+    const bool followLinks_;
     const std::function<void(FileJob)> &take_;
-    const bool checkRepeats_;                      // only several paths can name a file twice
+    const std::function<bool()> &waitForJobs_;
+    const bool checkRepeats_;                      // only several paths, or links, can give a file twice
+    const int foldersAllowed_;                     // open at once, by the walk and the jobs
+    const std::shared_ptr<std::atomic<int>> foldersHeld_ = std::make_shared<std::atomic<int>>(0); // on the workers too
     std::vector<bool> isFolder_;
     std::unordered_set<PathKey> namedOutputs_;     // the outputs of the files named
     std::unordered_set<PathKey> namedBefore_;      // the files named so far
     std::unordered_set<PathKey> walkedFolders_;    // with several paths: the folders whose files were taken
+    std::unordered_set<FileIdentity> enteredFolders_; // with -L: every folder entered
+    std::unordered_set<FileIdentity> takenFiles_;     // with -L: every file taken
 };
 
 } // namespace
@@ -277,9 +476,9 @@ void CheckPaths(const std::vector<std::string> &paths, const WalkOptions &option
 }
 
 void WalkJobs(const std::vector<std::string> &paths, const WalkOptions &options,
-              const std::function<void(FileJob)> &take)
+              const std::function<void(FileJob)> &take, const std::function<bool()> &waitForJobs)
 {
-    FolderWalk(paths, options, take).Run();
+    FolderWalk(paths, options, take, waitForJobs).Run();
 }
 
 } // namespace kirilon::cli

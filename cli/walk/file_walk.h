@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include "io/open_folder.h"
+
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@ struct FileJob {
         Convert,  // run ConvertFile on `path`
         Skip,     // the output of another file of the run, or named twice
         Failed,   // a folder that could not be read: `failure` says why
+        Link,     // a symbolic link met inside a tree, not followed
     };
     std::string path;          // as named, or a folder as named, "/" and the raw names found
     Kind kind = Kind::Convert;
@@ -21,11 +25,20 @@ struct FileJob {
     // Found in a folder that held nothing under its output's name when the
     // walk read it (a name byte for byte the same): the run need not look there.
     bool outputSeenFree = false;
+    // Found in a folder: the folder, held open for the job, and the name in
+    // it that the job opens (`path` is then only what is shown). None for a
+    // file named.
+    std::shared_ptr<const OpenFolder> folder;
+    std::string name;
+    bool followLink = false;   // the name is a link, followed with -L
 };
 
 struct WalkOptions {
     bool recursive = false;
     std::string mask;
+    // -L: links met inside a tree are followed too, each file and folder
+    // they lead to taken once.
+    bool followLinks = false;
 };
 
 // A folder named without -r: nothing has been converted yet.
@@ -43,14 +56,25 @@ void CheckPaths(const std::vector<std::string> &paths, const WalkOptions &option
 // (besides the paths named). A file named is converted whatever its name; a
 // folder (with -r) gives the files under it whose shown names match the mask,
 // in byte order of their names, then its subfolders in the same order: hidden
-// entries are left out, links are followed to regular files only (a link to a
-// folder is not entered, so the walk cannot loop), and anything else is passed
-// over. A file whose path is the output path of another file of the run, or
-// that was named or found before (by this path or by one that leads to the
-// same name in the same folder, "d/A.PRN" and "l/A.PRN" with "l" a link to
-// "d"), is a Skip, so that no run reads a file another run is writing, no two
-// runs write one output, and a second run makes no A_c_c.
+// entries are left out, and anything but files and folders is passed over.
+// Each folder is held open while it is read and while the jobs of its files
+// run, and every name is opened in the folder that holds it, never by a path
+// from the top: a folder swapped for a link meanwhile is not followed, and a
+// tree may be deeper than a path can be long. A symbolic link met inside a
+// tree (to a matching file, or to a folder) is a Link, not followed, unless
+// options.followLinks: then what it leads to is taken, a file or folder
+// reached twice only once. A folder named is followed as named. A file whose
+// path is the output path of another file of the run, or that was named or
+// found before (by this path or by one that leads to the same name in the
+// same folder, "d/A.PRN" and "l/A.PRN" with "l" a link to "d"), is a Skip,
+// so that no run reads a file another run is writing, no two runs write one
+// output, and a second run makes no A_c_c.
+//
+// The walk holds few folders open at once, within the process's limit; when
+// it is short of handles, it calls `waitForJobs` (which tells whether any job
+// was left to wait for) and tries again, so that a low limit slows the run
+// down, and fails a folder only when no job holds any.
 void WalkJobs(const std::vector<std::string> &paths, const WalkOptions &options,
-              const std::function<void(FileJob)> &take);
+              const std::function<void(FileJob)> &take, const std::function<bool()> &waitForJobs = {});
 
 } // namespace kirilon::cli

@@ -67,6 +67,19 @@ void JobQueue::Finish()
     Close();
 }
 
+bool JobQueue::WaitForAnOutcome()
+{
+    std::unique_lock lock(mutex_);
+    const bool pending = std::any_of(entries_.begin(), entries_.end(), [](const Entry &entry) { return !entry.outcome; });
+    if (pending) {
+        const std::size_t before = outcomes_;
+        done_.wait(lock, [&] { return outcomes_ != before; });
+    }
+    while (!entries_.empty() && entries_.front().outcome)
+        ReportFirst(lock);
+    return pending;
+}
+
 // Workers start as jobs come, up to the number asked for: a run of three
 // files starts no more than three. A process short of threads (a limit on
 // processes, no room for another stack) runs with those it has.
@@ -113,6 +126,8 @@ void JobQueue::RunWorker()
         JobOutcome outcome = OutcomeOf(work_, entry.index, entry.job, buffers);
         lock.lock();
         entry.outcome = std::move(outcome);
+        entry.job.folder.reset();
+        ++outcomes_;
         done_.notify_one();
     }
 }

@@ -24,6 +24,7 @@ struct JobOutcome {
         Skipped,
         NotIn866,   // judged to be in another code page, so not converted
         Checked,    // judged only (--check)
+        LinkNotFollowed, // a symbolic link inside a tree, without -L
     };
     Kind kind = Kind::Converted;
     std::string failure;   // the failure's text, for Failed
@@ -56,6 +57,12 @@ public:
     // Waits for every job added and reports the ones not reported yet.
     void Finish();
 
+    // For an adder short of file handles: reports the jobs whose turn has
+    // come, and when any job added has no outcome yet, waits for the next
+    // outcome first. False when no job was pending (nothing to wait for).
+    // A job lets go of its folder as soon as it has run, before its line.
+    bool WaitForAnOutcome();
+
 private:
     struct Entry {
         std::size_t index;
@@ -83,6 +90,7 @@ private:
     std::deque<Entry> entries_;         // added and not yet reported, in order
     std::size_t firstRunning_ = 0;      // the index in entries_ of the next job to run
     unsigned idle_ = 0;                 // workers waiting for a job
+    std::size_t outcomes_ = 0;          // outcomes that workers have given so far
     bool closed_ = false;
     std::vector<std::jthread> workers_; // last: they end before the rest goes
 };

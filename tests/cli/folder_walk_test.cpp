@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,6 +54,10 @@ std::vector<std::string> ConvertedLines(const std::vector<std::string> &names)
 {
     std::vector<std::string> lines;
     for (const std::string &name : names) {
+        if (name.front() == '@') {
+            lines.push_back("tree/" + name.substr(1) + ": not converted: symbolic link");
+            continue;
+        }
         const auto dot = name.find('.', name.find_last_of('/') + 1);
         const std::string output = dot == std::string::npos ? name + "_c" : name.substr(0, dot) + "_c" + name.substr(dot);
         lines.push_back("tree/" + name + " -> tree/" + output);
@@ -63,14 +68,16 @@ std::vector<std::string> ConvertedLines(const std::vector<std::string> &names)
 struct MaskCase {
     const char *name;
     std::vector<std::string> options;
-    std::vector<std::string> converted;   // in the order the lines come
+    // In the order the lines come; "@name" is a link left as it is.
+    std::vector<std::string> lines;
     int skipped;
 };
 
 class FolderWalkMask : public FolderWalk, public testing::WithParamInterface<MaskCase> {};
 
-// Hidden entries, links to anything but a regular file and links to folders
-// (the loop among them) never show up; the _c sibling is skipped.
+// Hidden entries and links to anything but a regular file or a folder never
+// show up; links to files and to folders (the loop among them) are named and
+// not followed; the _c sibling is skipped.
 TEST_P(FolderWalkMask, ConvertsTheMatchingFilesInNameOrder)
 {
     const MaskCase &given = GetParam();
@@ -78,15 +85,21 @@ TEST_P(FolderWalkMask, ConvertsTheMatchingFilesInNameOrder)
 
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.err, "");
-    std::vector<std::string> expected = ConvertedLines(given.converted);
-    expected.push_back(std::to_string(given.converted.size()) + " converted, 0 failed, " +
-                       std::to_string(given.skipped) + " skipped");
+    std::vector<std::string> expected = ConvertedLines(given.lines);
+    const auto links = std::count_if(given.lines.begin(), given.lines.end(),
+                                     [](const std::string &name) { return name.front() == '@'; });
+    const auto converted = static_cast<std::ptrdiff_t>(given.lines.size()) - links;
+    expected.push_back(std::to_string(converted) + " converted, 0 failed, " + std::to_string(given.skipped) +
+                       " skipped, " + std::to_string(links) + " symbolic links not followed");
     EXPECT_EQ(LinesOf(result.out), expected);
-    for (const std::string &name : given.converted) {
+    for (const std::string &name : given.lines) {
+        if (name.front() == '@')
+            continue;
         const std::string line = ConvertedLines({name}).front();
         const std::string output = line.substr(line.find(" -> ") + 4);
         EXPECT_TRUE(ReadFile(root_ / output) == ConvertByteByByte(ReadFile(Tree(name)), true)) << output;
     }
+    EXPECT_FALSE(FileExists(Tree("link_c.prn")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,20 +107,25 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         MaskCase{"Default",
                  {},
-                 {"A.PRN", "Mixed.Prn", "REPORT.PRN", "link.prn", "lower.prn", "sub/Y.PRN", "sub/deep/X.PRN"},
+                 {"A.PRN", "Mixed.Prn", "REPORT.PRN", "@link.prn", "lower.prn", "@linked.prn", "sub/Y.PRN",
+                  "sub/deep/X.PRN", "@sub/loop"},
                  1},
         MaskCase{"CaseIgnored",
                  {"--mask", "*.PRN"},
-                 {"A.PRN", "Mixed.Prn", "REPORT.PRN", "link.prn", "lower.prn", "sub/Y.PRN", "sub/deep/X.PRN"},
+                 {"A.PRN", "Mixed.Prn", "REPORT.PRN", "@link.prn", "lower.prn", "@linked.prn", "sub/Y.PRN",
+                  "sub/deep/X.PRN", "@sub/loop"},
                  1},
-        MaskCase{"SeveralPatternsAndCyrillicCase", {"--mask", "*.TXT;*.прн"}, {"notes.txt", DosName, "sub/Y.TXT"}, 0},
+        MaskCase{"SeveralPatternsAndCyrillicCase",
+                 {"--mask", "*.TXT;*.прн"},
+                 {"notes.txt", DosName, "@linked.prn", "sub/Y.TXT", "@sub/loop"},
+                 0},
         MaskCase{"EveryName",
                  {"--mask", "*.*"},
-                 {"A.PRN", "Mixed.Prn", "REPORT.PRN", "link.prn", "lower.prn", "noext", "notes.txt", DosName,
-                  "sub/Y.PRN", "sub/Y.TXT", "sub/deep/X.PRN"},
+                 {"A.PRN", "Mixed.Prn", "REPORT.PRN", "@link.prn", "lower.prn", "noext", "notes.txt", DosName,
+                  "@linked.prn", "sub/Y.PRN", "sub/Y.TXT", "sub/deep/X.PRN", "@sub/loop"},
                  1},
-        MaskCase{"OnlyTheSiblingPair", {"--mask", "a*"}, {"A.PRN"}, 1},
-        MaskCase{"NothingMatches", {"--mask", "*.doc"}, {}, 0}),
+        MaskCase{"OnlyTheSiblingPair", {"--mask", "a*"}, {"A.PRN", "@linked.prn", "@sub/loop"}, 1},
+        MaskCase{"NothingMatches", {"--mask", "*.doc"}, {"@linked.prn", "@sub/loop"}, 0}),
     [](const testing::TestParamInfo<MaskCase> &info) { return info.param.name; });
 
 TEST_F(FolderWalk, ShowsRawNameBytesAndWritesTheOutputUnderTheRawName)
@@ -127,8 +145,8 @@ TEST_F(FolderWalk, SecondRunConvertsNothingNew)
     EXPECT_EQ(TreeOf(root_.Path()), treeAfterFirst);
     std::vector<std::string> firstLines = LinesOf(first.out);
     std::vector<std::string> secondLines = LinesOf(second.out);
-    EXPECT_EQ(firstLines.back(), "11 converted, 0 failed, 1 skipped");
-    EXPECT_EQ(secondLines.back(), "11 converted, 0 failed, 11 skipped");
+    EXPECT_EQ(firstLines.back(), "10 converted, 0 failed, 1 skipped, 3 symbolic links not followed");
+    EXPECT_EQ(secondLines.back(), "10 converted, 0 failed, 10 skipped, 3 symbolic links not followed");
     firstLines.pop_back();
     secondLines.pop_back();
     EXPECT_EQ(secondLines, firstLines);

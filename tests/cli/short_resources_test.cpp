@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,6 +95,73 @@ TEST_F(ShortResources, WithoutThreadsConvertsEveryFile)
     }
     // LeakSanitizer starts a thread of its own at the end, which cannot start here.
     ExpectEveryFileConverted(RunProgram(program, arguments, {.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}}}));
+}
+
+// Twenty folders of a hundred files under 24 handles: a folder that finds
+// none left waits for the files of the folders before it, as files do.
+TEST(ShortOfHandles, EveryFolderOfATreeIsWalked)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's own checks need file handles";
+#endif
+    TemporaryFolder tree;
+    for (int folder = 0; folder < 20; ++folder) {
+        const std::string path = tree / ("d" + std::to_string(folder));
+        std::filesystem::create_directory(path);
+        for (int file = 0; file < 100; ++file)
+            WriteFile(path + "/" + ReportName(file), SampleReport(200 + file));
+    }
+    for (const char *jobs : {"1", "4", "16"}) {
+        const CommandResult result =
+            RunProgram("/usr/bin/prlimit", {"--nofile=24", KIRILON_CONVERT_PATH, "-q", "-j", jobs, "-r", tree.Path()});
+        EXPECT_EQ(result.exitStatus, 0) << jobs << ": " << result.err.substr(0, 300);
+        for (int folder = 0; folder < 20; ++folder) {
+            const std::string path = tree / ("d" + std::to_string(folder));
+            for (int file = 0; file < 100; ++file) {
+                const std::string output = path + "/" + ReportName(file).insert(ReportName(file).find('.'), "_c");
+                ASSERT_TRUE(FileExists(output)) << jobs << ": " << output;
+                std::filesystem::remove(output);
+            }
+        }
+    }
+}
+
+// The address space of `cp` and `iconv`: the reader thread's stack is small,
+// and where its ring or a block cannot be had the run reads on its own
+// thread, in smaller blocks.
+TEST_F(ShortResources, InLittleAddressSpaceConvertsEveryFile)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve far more address space than any such limit";
+#endif
+    for (const char *limit : {"--as=16000000", "--as=24000000"}) {
+        ExpectEveryFileConverted(RunProgram("/usr/bin/prlimit", {limit, KIRILON_CONVERT_PATH, "-j", "4", "-r", folder_.Path()}));
+        for (int index = 0; index < FileCount; ++index)
+            std::filesystem::remove(folder_ / ReportName(index).insert(ReportName(index).find('.'), "_c"));
+    }
+}
+
+// Over the file size limit a write fails rather than the process ending:
+// that file fails, its temporary file goes (an old copy made the run use a
+// named one), and the other files are converted.
+TEST(FileSizeLimit, FailsTheLargeFileAlone)
+{
+    TemporaryFolder folder;
+    WriteFile(folder / "a.prn", SampleReport(1000));
+    WriteFile(folder / "b.prn", SampleReport(3 << 20));
+    WriteFile(folder / "b_c.prn", BytesOf("old copy"));
+    WriteFile(folder / "c.prn", SampleReport(2000));
+    const CommandResult result =
+        RunProgram("/usr/bin/prlimit", {"--fsize=1000000", KIRILON_CONVERT_PATH, "-j", "1", "-r", folder.Path()});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.err, folder / "b.prn" + ": File too large.\n");
+    EXPECT_EQ(LinesOf(result.out).back(), "2 converted, 1 failed, 1 skipped");
+    EXPECT_TRUE(ReadFile(folder / "b_c.prn") == BytesOf("old copy"));
+    EXPECT_TRUE(ReadFile(folder / "c_c.prn") == ConvertByteByByte(SampleReport(2000), true));
+    std::set<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(folder.Path()))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string> {"a.prn", "a_c.prn", "b.prn", "b_c.prn", "c.prn", "c_c.prn"}));
 }
 
 } // namespace

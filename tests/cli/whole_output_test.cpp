@@ -126,6 +126,30 @@ TEST(WholeOutput, ANewOutputHasTheUsualMode)
     EXPECT_EQ(status.st_mode & 07777, 0666u & ~mask);
 }
 
+// A copy is no more open to others than its source, named or found by -r.
+TEST(WholeOutput, ANewOutputIsAsPrivateAsItsSource)
+{
+    TemporaryFolder folder;
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    for (const auto &[bits, expected] : {std::pair<mode_t, mode_t> {0600, 0600}, {0640, 0640 & ~mask}}) {
+        WriteFile(folder / "named.prn", SampleReport(10));
+        std::filesystem::create_directories(folder / "tree");
+        WriteFile(folder / "tree/found.prn", SampleReport(10));
+        ASSERT_EQ(::chmod((folder / "named.prn").c_str(), bits), 0);
+        ASSERT_EQ(::chmod((folder / "tree/found.prn").c_str(), bits), 0);
+
+        ASSERT_EQ(RunConverter({"-q", "-r", folder / "named.prn", folder / "tree"}).exitStatus, 0);
+
+        for (const char *copy : {"named_c.prn", "tree/found_c.prn"}) {
+            struct stat status {};
+            ASSERT_EQ(::stat((folder / copy).c_str(), &status), 0);
+            EXPECT_EQ(status.st_mode & 07777, expected) << copy;
+            std::filesystem::remove(folder / copy);
+        }
+    }
+}
+
 // A read-only (for root: immutable) output is refused and stays as it was.
 TEST(WholeOutput, AReadOnlyOutputLeavesNoTemporaryFile)
 {

@@ -1,0 +1,9 @@
+#include "process_limits.h"
+
+namespace kirilon {
+
+// Windows has neither a file size signal nor a limit on address space a user
+// sets per command; a thread's stack is only reserved until used.
+void PrepareForLimits() noexcept {}
+
+} // namespace kirilon
