@@ -15,9 +15,10 @@ std::span<std::uint8_t> ConversionBuffers::SourceBlock()
 
 std::uint8_t *ConversionBuffers::OutputBlock(const ConversionOptions &options)
 {
-    if (!output_ || MaxOutputPerByte(options.encoding) > MaxOutputPerByte(outputRoomFor_)) {
-        output_ = std::make_unique_for_overwrite<std::uint8_t[]>(BlockConverter::OutputRoom(options.encoding, blockSize_));
-        outputRoomFor_ = options.encoding;
+    const std::size_t room = BlockConverter::OutputRoom(options, blockSize_);
+    if (room > outputRoom_) {
+        output_ = std::make_unique_for_overwrite<std::uint8_t[]>(room);
+        outputRoom_ = room;
     }
     return output_.get();
 }
@@ -28,7 +29,7 @@ ConvertingReader *ConversionBuffers::Reader(const ConversionOptions &options)
         reader_.reset();
     if (!reader_) {
         try {
-            reader_.emplace(blockSize_, options.encoding);
+            reader_.emplace(blockSize_, options);
         } catch (const std::system_error &) {
             return nullptr;   // tried again by the next run that needs it
         }

@@ -40,7 +40,7 @@ public:
 
 private:
     std::size_t blockSize_;
-    OutputEncoding outputRoomFor_ = OutputEncoding::Cp1251; // what output_ has room for
+    std::size_t outputRoom_ = 0; // what output_ holds
     std::unique_ptr<std::uint8_t[]> source_;
     std::unique_ptr<std::uint8_t[]> output_;
     std::optional<ConvertingReader> reader_;

@@ -126,7 +126,8 @@ private:
     const ConvertingReader::Block &ReadHere();
     const ConvertingReader::Block *NextBlock(std::int64_t &size);
     void JudgeFirstBlock();
-    void OpenOutput(OutputMode mode, OutputNameSeen outputName);
+    void OpenOutput(OutputMode mode, OutputNameSeen outputName, const ConversionOptions &conversion);
+    bool WriteEndOfText();
 
     // In this order: the buffers and the reader are in place before the output
     // is opened, and the reader leaves the source before the source closes.
@@ -150,10 +151,10 @@ private:
     ConvertingReader::Block here_;          // the block read on this thread
     std::span<const std::uint8_t> sourceBlock_;
     std::span<const std::uint8_t> outputBlock_;
-    bool lastWasSpace_ = false;             // whether the output so far ends with a space
+    OutputEnd end_;                         // how the output so far ends
     std::int64_t position_ = 0;
     std::int64_t outputBefore_ = 0;         // output length before the current block
-    bool lastWasSpaceBefore_ = false;       // whether the block followed a written space
+    OutputEnd endBefore_;                   // how the output ended before the block
     std::size_t bytesToAdvance_ = 0;
     std::optional<EInOutError> writeFailure_;
 };

@@ -46,7 +46,7 @@ std::optional<CodePageVerdict> ConvertStandardInput(const ConversionOptions &con
 {
     BlockConverter converter(conversion);
     const auto input = std::make_unique<std::uint8_t[]>(ConversionBlockSize);
-    const auto output = std::make_unique<std::uint8_t[]>(BlockConverter::OutputRoom(conversion.encoding, ConversionBlockSize));
+    const auto output = std::make_unique<std::uint8_t[]>(BlockConverter::OutputRoom(conversion, ConversionBlockSize));
     std::size_t length = 0;
     if (judge) {
         length = ReadSample({input.get(), ConversionBlockSize});
