@@ -91,10 +91,9 @@ int LineEndStage::WidthChange(std::span<const std::uint8_t> bytes, std::size_t i
     switch (ends_) {
     case LineEnds::AsStored: return 0;
     case LineEnds::Lf: {
-        // The CR held back before this block is written with its first byte.
-        const int held = index == 0 && afterCarriageReturn && byte != LineFeed ? 1 : 0;
-        const bool dropped = byte == CarriageReturn && (index + 1 == bytes.size() || bytes[index + 1] == LineFeed);
-        return held - (dropped ? 1 : 0);
+        // A CR gives nothing itself: the byte after it writes it, unless an LF.
+        const bool afterCr = index > 0 ? bytes[index - 1] == CarriageReturn : afterCarriageReturn;
+        return (afterCr && byte != LineFeed ? 1 : 0) - (byte == CarriageReturn ? 1 : 0);
     }
     case LineEnds::Crlf: {
         const bool afterCr = index > 0 ? bytes[index - 1] == CarriageReturn : afterCarriageReturn;

@@ -57,7 +57,10 @@ public:
                       bool afterCarriageReturn) const noexcept;
 
     // How many bytes more (or, as -1, fewer) the rule makes of the converted
-    // output of `bytes[index]`, in a block of `bytes` that comes after a CR or not.
+    // output of `bytes[index]`, in a block of `bytes` that comes after a CR or
+    // not, as the bytes arrive one by one: a CR's output comes with the byte
+    // after it, so that the output of a block's first bytes alone is the
+    // start of the block's output.
     int WidthChange(std::span<const std::uint8_t> bytes, std::size_t index, bool afterCarriageReturn) const noexcept;
 
     // What the output still owes at the end of a text that ends with a CR or
