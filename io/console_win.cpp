@@ -2,6 +2,7 @@
 
 #include "io/error_code_win.h"
 #include "io/in_out_error.h"
+#include "io/output_closed.h"
 #include "io/wide_path_win.h"
 
 #include <algorithm>
@@ -136,8 +137,13 @@ void WriteStandardOutput(std::span<const std::uint8_t> data)
     while (!data.empty()) {
         DWORD count = 0;
         const auto wanted = static_cast<DWORD>(std::min(data.size(), LargestTransfer));
-        if (!::WriteFile(HandleOf(StandardStream::Output), data.data(), wanted, &count, nullptr))
-            throw InOutErrorFromLastWriteError();
+        if (!::WriteFile(HandleOf(StandardStream::Output), data.data(), wanted, &count, nullptr)) {
+            // A pipe whose reading end has closed.
+            const DWORD error = ::GetLastError();
+            if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE)
+                throw EOutputClosed();
+            throw InOutErrorFromWriteWinError(error);
+        }
         if (count == 0)
             throw EInOutError(InOutCode::DiskFull);
         data = data.subspan(count);

@@ -64,6 +64,7 @@ PlatformFile OpenReplacement(const std::string &outputPath, const PlatformFile &
 ConversionRun::ConversionRun(const std::string &sourcePath, const ConversionOptions &conversion, OutputMode mode,
                              ConversionBuffers &buffers, const RunOptions &options)
     : source_(PlatformFile::OpenSource(sourcePath, &total_)),
+      sourceTimes_(options.keepTimes ? std::optional(source_.GetTimes()) : std::nullopt),
       lengths_(conversion),
       converter_(conversion),
       buffers_(buffers),
@@ -261,6 +262,9 @@ void ConversionRun::KeepOutputUpTo(std::size_t index) noexcept
 void ConversionRun::Complete()
 {
     reader_.Finish();
+    // Last before the close: a write after it would date the output again.
+    if (sourceTimes_)
+        output_->SetTimes(*sourceTimes_);
     output_->Close();
     // Before the source closes: the commit may yet ask whether the output's
     // name leads back to it.

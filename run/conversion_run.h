@@ -39,6 +39,9 @@ struct RunOptions {
     // command's walk has just seen free is made without a look there first
     // (see TemporaryOutput).
     OutputNameSeen outputName = OutputNameSeen::Unknown;
+    // The output gets the source's access and modification times once its
+    // last byte is written, through the open file: never through a link.
+    bool keepTimes = false;
 };
 
 // The files, buffers and space state of one ConvertFile run. The receiver's
@@ -133,6 +136,8 @@ private:
     // is opened, and the reader leaves the source before the source closes.
     std::int64_t total_ = 0;                // first: the source's open gives it
     PlatformFile source_;
+    // Taken before the first read, which may date the source's access.
+    std::optional<PlatformFile::Times> sourceTimes_;
     BlockConverter lengths_;                // asked only how source and output bytes match
     BlockConverter converter_;              // converts the blocks read on this thread
     ConversionBuffers &buffers_;

@@ -2,6 +2,7 @@
 
 #include "cli/modes/file_jobs.h"
 #include "cli/report/bytes_counter.h"
+#include "cli/report/progress_totals.h"
 #include "io/in_out_error.h"
 #include "run/convert_file.h"
 
@@ -25,17 +26,21 @@ JobOutcome ConvertJob(const FileJob &job, const ConvertOptions &options, Progres
     case FileJob::Kind::Failed: return {JobOutcome::Kind::Failed, job.failure};
     case FileJob::Kind::Convert: break;
     }
+    BytesCounter counter(counts.bytesDone);
     try {
-        BytesCounter counter(counts.bytesDone);
-        const RunOptions run {!options.force, job.outputSeenFree ? OutputNameSeen::Free : OutputNameSeen::Unknown};
+        const RunOptions run {!options.force, job.outputSeenFree ? OutputNameSeen::Free : OutputNameSeen::Unknown,
+                              options.preserve};
         std::optional<CodePageVerdict> refusal;
         shortage.Run([&] {
             refusal = ConvertFile(job.path, options.conversion, counter, OutputMode::Whole, buffers, run);
         });
-        if (refusal)
+        if (refusal) {
+            CountRestOf(job.path, counter);
             return {JobOutcome::Kind::NotIn866, {}, *refusal};
+        }
         return {JobOutcome::Kind::Converted, {}};
     } catch (const EInOutError &failure) {
+        CountRestOf(job.path, counter);
         return {JobOutcome::Kind::Failed, failure.what()};
     }
 }
