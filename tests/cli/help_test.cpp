@@ -82,7 +82,7 @@ TEST(Help, ManPageMatchesTheHelp)
     const std::string help = RunConverter({"--help"}).out;
     const std::string page = ManPageText();
     const std::vector<HelpOption> options = OptionsOf(help);
-    EXPECT_EQ(options.size(), 10u) << help;
+    EXPECT_EQ(options.size(), 13u) << help;
     for (const HelpOption &option : options) {
         EXPECT_NE(page.find("\n" + option.names), std::string::npos) << option.names;
         EXPECT_FALSE(option.description.empty()) << option.names;
