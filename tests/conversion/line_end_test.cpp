@@ -1,6 +1,7 @@
 // The line-end rule after every kernel, against a plain rewrite of the whole
 // converted text, in blocks cut at every place a CR or an LF can fall.
 
+#include "test_files.h"
 #include "conversion/block_converter.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@
 namespace kirilon {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using test::Bytes;
 
 struct LineEndCase {
     OutputEncoding encoding;
@@ -35,23 +36,6 @@ std::vector<LineEndCase> Cases()
             for (const auto ends : {LineEnds::Lf, LineEnds::Crlf})
                 cases.push_back({encoding, collapse, ends});
     return cases;
-}
-
-// What the rule means, said the plain way on the whole converted text.
-Bytes RewrittenWhole(const Bytes &converted, LineEnds ends)
-{
-    Bytes output;
-    for (std::size_t i = 0; i < converted.size(); ++i) {
-        const std::uint8_t byte = converted[i];
-        const bool crBefore = i > 0 && converted[i - 1] == '\r';
-        const bool lfAfter = i + 1 < converted.size() && converted[i + 1] == '\n';
-        if (ends == LineEnds::Lf && byte == '\r' && lfAfter)
-            continue;
-        if (ends == LineEnds::Crlf && byte == '\n' && !crBefore)
-            output.push_back('\r');
-        output.push_back(byte);
-    }
-    return output;
 }
 
 // Texts dense in line ends of every kind: CR LF, LF alone, CR alone, CR CR
@@ -79,7 +63,7 @@ protected:
         BlockConverter plain({.encoding = GetParam().encoding, .collapseSpaces = GetParam().collapseSpaces});
         Bytes converted(BlockConverter::OutputRoom(GetParam().encoding, text.size()));
         converted.resize(plain.ConvertByteByByte(text, converted.data()));
-        return RewrittenWhole(converted, GetParam().ends);
+        return test::WithLineEnds(converted, GetParam().ends);
     }
 
     // In pieces of random sizes (none, one byte, a few chunks), each in a
