@@ -73,7 +73,8 @@ TEST_P(OutputForm, TheCopyAndTheFilterHaveTheLineEndsAndMarkAskedFor)
     EXPECT_EQ(files.exitStatus, 0) << files.err;
     EXPECT_TRUE(ReadFile(folder / "REPORT_c.PRN") == expected);
 
-    arguments.back() = "-";
+    arguments.pop_back();
+    arguments.emplace_back("-");
     const CommandResult filter =
         RunConverter(arguments, {.standardInput = std::string(source.begin(), source.end())});
     EXPECT_EQ(filter.exitStatus, 0) << filter.err;
