@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kirilon {
 
 namespace {
@@ -9,12 +13,43 @@ namespace {
 constexpr std::uint8_t CarriageReturn = '\r';
 constexpr std::uint8_t LineFeed = '\n';
 
-// The next `byte` from `from` on, or `end`: memchr is the C library's vector
-// search, faster than a loop of our own on every processor it runs on.
-const std::uint8_t *Find(const std::uint8_t *from, const std::uint8_t *end, std::uint8_t byte) noexcept
+// Copies the bytes from `read` on to `write` up to the next `byte` (or
+// `end`), which it returns; both move past what was copied. `write` never
+// stands after `read`, so the copy is a move towards the front.
+//
+// Line ends are one in some dozens of bytes: sixteen bytes at a time, with a
+// single comparison each, pass the bytes between them at the speed of a
+// copy, where a call of memchr and of memmove for every line would cost more
+// than the kernels. A vector stored whole ends at most where the bytes it
+// was loaded from end, so it overwrites nothing not yet read.
+const std::uint8_t *CopyUntil(const std::uint8_t *&read, const std::uint8_t *end, std::uint8_t *&write,
+                              std::uint8_t byte) noexcept
 {
-    const void *found = std::memchr(from, byte, static_cast<std::size_t>(end - from));
-    return found != nullptr ? static_cast<const std::uint8_t *>(found) : end;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(static_cast<char>(byte));
+    while (end - read >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(read));
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
+        if (found == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(write), bytes);
+            read += 16;
+            write += 16;
+            continue;
+        }
+        const auto before = static_cast<std::size_t>(__builtin_ctz(found));
+        std::memmove(write, read, before);
+        read += before;
+        write += before;
+        return read;
+    }
+#endif
+    const void *found = std::memchr(read, byte, static_cast<std::size_t>(end - read));
+    const std::uint8_t *const stop = found != nullptr ? static_cast<const std::uint8_t *>(found) : end;
+    const auto count = static_cast<std::size_t>(stop - read);
+    std::memmove(write, read, count);
+    read += count;
+    write += count;
+    return stop;
 }
 
 } // namespace
@@ -42,17 +77,11 @@ std::size_t LineEndStage::ToLf(std::uint8_t *room, std::size_t length, bool afte
     std::uint8_t *write = room;
     if (afterCarriageReturn && *read != LineFeed)
         *write++ = CarriageReturn;
-    for (;;) {
-        const std::uint8_t *const found = Find(read, end, CarriageReturn);
-        const auto count = static_cast<std::size_t>(found - read);
-        std::memmove(write, read, count);
-        write += count;
-        if (found == end)
-            break;
+    while (CopyUntil(read, end, write, CarriageReturn) != end) {
         // A CR that ends the block waits for the next one.
-        if (found + 1 < end && found[1] != LineFeed)
+        if (read + 1 < end && read[1] != LineFeed)
             *write++ = CarriageReturn;
-        read = found + 1;
+        ++read;
     }
     return static_cast<std::size_t>(write - room);
 }
@@ -67,19 +96,16 @@ std::size_t LineEndStage::ToCrlf(std::uint8_t *room, std::size_t offset, std::si
     std::uint8_t *write = room;
     bool previousIsCarriageReturn = afterCarriageReturn;
     for (;;) {
-        const std::uint8_t *const found = Find(read, end, LineFeed);
-        const auto count = static_cast<std::size_t>(found - read);
-        if (count > 0)
-            previousIsCarriageReturn = found[-1] == CarriageReturn;
-        std::memmove(write, read, count);
-        write += count;
-        if (found == end)
+        std::uint8_t *const copied = write;
+        if (CopyUntil(read, end, write, LineFeed) == end)
             break;
+        if (write != copied)
+            previousIsCarriageReturn = write[-1] == CarriageReturn;
         if (!previousIsCarriageReturn)
             *write++ = CarriageReturn;
         *write++ = LineFeed;
         previousIsCarriageReturn = false;
-        read = found + 1;
+        ++read;
     }
     return static_cast<std::size_t>(write - room);
 }

@@ -38,16 +38,19 @@ std::vector<LineEndCase> Cases()
     return cases;
 }
 
-// Texts dense in line ends of every kind: CR LF, LF alone, CR alone, CR CR
-// LF, LF CR, with spaces and Cyrillic letters (one, two and three UTF-8 bytes)
-// between them.
-Bytes LineEndText(unsigned seed, std::size_t length)
+// Texts with line ends of every kind: CR LF, LF alone, CR alone, CR CR LF,
+// LF CR, with spaces and Cyrillic letters (one, two and three UTF-8 bytes)
+// between them: one byte in `sparseness` or so is a CR or an LF, so that
+// both the bytes next to each other and the long runs between line ends
+// (which pass sixteen at a time) show.
+Bytes LineEndText(unsigned seed, std::size_t length, unsigned sparseness = 3)
 {
-    static constexpr std::uint8_t Alphabet[] = {'\r', '\n', '\r', '\n', ' ', ' ', 'a', 0x80, 0xAF, 0xE0, 0xC4, 0xFF};
+    static constexpr std::uint8_t Ends[] = {'\r', '\n'};
+    static constexpr std::uint8_t Others[] = {' ', ' ', 'a', 0x80, 0xAF, 0xE0, 0xC4, 0xFF};
     std::mt19937 random(seed);
     Bytes text(length);
     for (std::uint8_t &byte : text)
-        byte = Alphabet[random() % sizeof Alphabet];
+        byte = random() % sparseness == 0 ? Ends[random() % 2] : Others[random() % sizeof Others];
     return text;
 }
 
@@ -75,7 +78,7 @@ protected:
         std::mt19937 random(seed);
         Bytes output;
         for (std::size_t at = 0; at < text.size();) {
-            const std::size_t piece = std::min<std::size_t>(text.size() - at, random() % 150);
+            const std::size_t piece = std::min<std::size_t>(text.size() - at, random() % 700);
             Bytes room(BlockConverter::OutputRoom(Options(), piece));
             const std::span<const std::uint8_t> block(text.data() + at, piece);
             const std::size_t length =
@@ -92,8 +95,8 @@ protected:
 TEST_P(LineEndRule, EveryKernelInPiecesMatchesTheWholeTextRewritten)
 {
     using enum KernelLevel;
-    for (unsigned seed = 1; seed <= 20; ++seed) {
-        const Bytes text = LineEndText(seed, 3000);
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        const Bytes text = LineEndText(seed, 3000, seed <= 10 ? 3 : seed <= 20 ? 40 : 400);
         const Bytes expected = Expected(text);
         EXPECT_EQ(InPieces(text, Sse2, true, seed), expected) << "byte by byte, text " << seed;
         for (const auto level : {Avx512Vbmi2, Avx2, Ssse3, Sse2})
@@ -133,7 +136,7 @@ TEST_P(LineEndRule, ACarriageReturnAtTheEdgeOfABlock)
 // byte belongs to the source byte that gives it.
 TEST_P(LineEndRule, TheBookkeepingAgreesWithBlocksOfTheFirstBytes)
 {
-    const Bytes block = LineEndText(7, 400);
+    const Bytes block = LineEndText(7, 400, 20);
     for (const OutputEnd before : {OutputEnd {false, false}, OutputEnd {true, false}, OutputEnd {false, true}}) {
         BlockConverter whole(Options());
         whole.ContinueAfter(before);
