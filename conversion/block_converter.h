@@ -5,7 +5,6 @@
 #include "conversion/line_end_stage.h"
 #include "conversion/output_encoding.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -51,11 +50,9 @@ public:
     }
     static constexpr std::size_t OutputRoom(const ConversionOptions &options, std::size_t sourceSize) noexcept
     {
-        // The kernels write behind the line-end rule's room (ConvertedOffset).
-        const std::size_t converted = sourceSize * MaxOutputPerByte(options.encoding);
-        const std::size_t offset = options.lineEnds == LineEnds::Crlf ? sourceSize
-                                   : options.lineEnds == LineEnds::Lf ? 1 : 0;
-        return std::max(offset + converted, LineEndStage::MaxOutputOf(options.lineEnds, converted)) + OutputSlack;
+        // The kernels write behind the line-end rule's room (LineEndStage::ConvertedOffset).
+        return LineEndStage::RoomFor(options.lineEnds, sourceSize, sourceSize * MaxOutputPerByte(options.encoding))
+               + OutputSlack;
     }
 
     // What an output starts with before its first block (the byte-order

@@ -13,36 +13,47 @@ namespace {
 constexpr std::uint8_t CarriageReturn = '\r';
 constexpr std::uint8_t LineFeed = '\n';
 
-// Copies the bytes from `read` on to `write` up to the next `byte` (or
-// `end`), which it returns; both move past what was copied. `write` never
-// stands after `read`, so the copy is a move towards the front.
-//
-// Line ends are one in some dozens of bytes: sixteen bytes at a time, with a
-// single comparison each, pass the bytes between them at the speed of a
-// copy, where a call of memchr and of memmove for every line would cost more
-// than the kernels. A vector stored whole ends at most where the bytes it
-// was loaded from end, so it overwrites nothing not yet read.
-const std::uint8_t *CopyUntil(const std::uint8_t *&read, const std::uint8_t *end, std::uint8_t *&write,
-                              std::uint8_t byte) noexcept
+// The rule takes the bytes 64 at a time: line ends are one in some dozens of
+// bytes, so that a chunk holds about one, found with a few comparisons, and
+// the bytes between them move as whole vectors. Where the processor has no
+// vectors, the same masks come from a plain loop.
+constexpr std::size_t ChunkBytes = 64;
+
+// Bit i set where `bytes[i]` is `byte`, for the 64 bytes from `bytes`.
+std::uint64_t MaskOf(const std::uint8_t *bytes, std::uint8_t byte) noexcept
 {
 #if defined(__SSE2__)
     const __m128i wanted = _mm_set1_epi8(static_cast<char>(byte));
-    while (end - read >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(read));
-        const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
-        if (found == 0) {
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(write), bytes);
-            read += 16;
-            write += 16;
-            continue;
-        }
-        const auto before = static_cast<std::size_t>(__builtin_ctz(found));
-        std::memmove(write, read, before);
-        read += before;
-        write += before;
-        return read;
+    std::uint64_t mask = 0;
+    for (std::size_t part = 0; part < ChunkBytes / 16; ++part) {
+        const __m128i vector = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + 16 * part));
+        const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(vector, wanted)));
+        mask |= static_cast<std::uint64_t>(bits) << (16 * part);
     }
+    return mask;
+#else
+    std::uint64_t mask = 0;
+    for (std::size_t i = 0; i < ChunkBytes; ++i)
+        mask |= static_cast<std::uint64_t>(bytes[i] == byte) << i;
+    return mask;
 #endif
+}
+
+// The 64 bytes at `from` to `to`, loaded whole before any is stored. Of
+// them, only those up to the next line end count; the rest are written over
+// by the next copy. `to` stays at least Gap bytes before `from`, so the
+// store never reaches a byte not yet read.
+void CopyChunk(std::uint8_t *to, const std::uint8_t *from) noexcept
+{
+    std::memcpy(to, from, ChunkBytes);
+}
+
+// The bytes from `read` on to `write` up to the next `byte` (or `end`), which
+// it returns; both move past what was copied. For the few bytes after the
+// last whole chunk.
+const std::uint8_t *CopyUntil(const std::uint8_t *&read, const std::uint8_t *end, std::uint8_t *&write,
+                              std::uint8_t byte) noexcept
+{
     const void *found = std::memchr(read, byte, static_cast<std::size_t>(end - read));
     const std::uint8_t *const stop = found != nullptr ? static_cast<const std::uint8_t *>(found) : end;
     const auto count = static_cast<std::size_t>(stop - read);
@@ -59,24 +70,40 @@ std::size_t LineEndStage::Apply(std::uint8_t *room, std::size_t offset, std::siz
 {
     switch (ends_) {
     case LineEnds::AsStored: return length;
-    case LineEnds::Lf: return ToLf(room, length, afterCarriageReturn);
+    case LineEnds::Lf: return ToLf(room, offset, length, afterCarriageReturn);
     case LineEnds::Crlf: return ToCrlf(room, offset, length, afterCarriageReturn);
     }
     return length;
 }
 
-// Front to back, the writing never passes the reading: each byte written
-// stands for a byte read, except the CR held back before, whose room is the
-// byte in front of the converted ones.
-std::size_t LineEndStage::ToLf(std::uint8_t *room, std::size_t length, bool afterCarriageReturn) const noexcept
+// Front to back, the writing stays Gap bytes or more behind the reading:
+// each byte written stands for a byte read, except the CR held back before,
+// which has a byte of its own in front of the gap.
+std::size_t LineEndStage::ToLf(std::uint8_t *room, std::size_t offset, std::size_t length,
+                               bool afterCarriageReturn) const noexcept
 {
     if (length == 0)
         return 0;
-    const std::uint8_t *read = room + 1;
+    const std::uint8_t *read = room + offset;
     const std::uint8_t *const end = read + length;
     std::uint8_t *write = room;
     if (afterCarriageReturn && *read != LineFeed)
         *write++ = CarriageReturn;
+    // A chunk's last CR needs the byte after the chunk to be there.
+    while (static_cast<std::size_t>(end - read) > ChunkBytes) {
+        std::uint64_t dropped = MaskOf(read, CarriageReturn) & MaskOf(read + 1, LineFeed);
+        std::size_t from = 0;
+        while (dropped != 0) {
+            const auto at = static_cast<std::size_t>(__builtin_ctzll(dropped));
+            CopyChunk(write, read + from);
+            write += at - from;
+            from = at + 1;
+            dropped &= dropped - 1;
+        }
+        CopyChunk(write, read + from);
+        write += ChunkBytes - from;
+        read += ChunkBytes;
+    }
     while (CopyUntil(read, end, write, CarriageReturn) != end) {
         // A CR that ends the block waits for the next one.
         if (read + 1 < end && read[1] != LineFeed)
@@ -86,15 +113,34 @@ std::size_t LineEndStage::ToLf(std::uint8_t *room, std::size_t length, bool afte
     return static_cast<std::size_t>(write - room);
 }
 
-// Front to back as well: the converted bytes start as many bytes into the
-// room as the source block had, at least one for each LF that grows.
+// Front to back as well: the converted bytes start a gap and as many bytes
+// into the room as the source block had, one for each LF that may grow.
 std::size_t LineEndStage::ToCrlf(std::uint8_t *room, std::size_t offset, std::size_t length,
                                  bool afterCarriageReturn) const noexcept
 {
     const std::uint8_t *read = room + offset;
     const std::uint8_t *const end = read + length;
     std::uint8_t *write = room;
+    // The byte before a chunk may have been written over by then: its CR is
+    // kept from the chunk's mask.
     bool previousIsCarriageReturn = afterCarriageReturn;
+    while (static_cast<std::size_t>(end - read) >= ChunkBytes) {
+        const std::uint64_t carriageReturns = MaskOf(read, CarriageReturn);
+        std::uint64_t grown = MaskOf(read, LineFeed) & ~((carriageReturns << 1) | (previousIsCarriageReturn ? 1 : 0));
+        previousIsCarriageReturn = (carriageReturns >> (ChunkBytes - 1)) != 0;
+        std::size_t from = 0;
+        while (grown != 0) {
+            const auto at = static_cast<std::size_t>(__builtin_ctzll(grown));
+            CopyChunk(write, read + from);
+            write += at - from;
+            *write++ = CarriageReturn;
+            from = at;   // the LF itself goes with the next copy
+            grown &= grown - 1;
+        }
+        CopyChunk(write, read + from);
+        write += ChunkBytes - from;
+        read += ChunkBytes;
+    }
     for (;;) {
         std::uint8_t *const copied = write;
         if (CopyUntil(read, end, write, LineFeed) == end)

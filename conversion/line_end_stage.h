@@ -36,18 +36,35 @@ public:
         return 2 * convertedBytes;
     }
 
+    // The rule rewrites the converted bytes front to back, 64 at a time, and
+    // the writing stays at least this far behind the reading, so that a
+    // vector stored whole never lands on bytes not yet read...
+    static constexpr std::size_t Gap = 64;
+    // ...and it reads up to this far past the converted bytes.
+    static constexpr std::size_t ReadSlack = 64;
+
     // Where in a block's room the kernels write the converted bytes of a
-    // block of `sourceSize` bytes, so that the rule can rewrite them into the
-    // room's start front to back: one byte for a held CR, or for CR LF one
-    // byte for each source byte, each of which may be an LF that grows.
-    std::size_t ConvertedOffset(std::size_t sourceSize) const noexcept
+    // block of `sourceSize` bytes: the gap, and for LF one byte more for the
+    // CR held back before, for CR LF one for each source byte, each of which
+    // may be an LF that grows.
+    static constexpr std::size_t ConvertedOffset(LineEnds ends, std::size_t sourceSize) noexcept
     {
-        switch (ends_) {
+        switch (ends) {
         case LineEnds::AsStored: return 0;
-        case LineEnds::Lf: return 1;
-        case LineEnds::Crlf: return sourceSize;
+        case LineEnds::Lf: return Gap + 1;   // and the CR held back before
+        case LineEnds::Crlf: return sourceSize + Gap;
         }
-        return sourceSize;
+        return sourceSize + Gap;
+    }
+    std::size_t ConvertedOffset(std::size_t sourceSize) const noexcept { return ConvertedOffset(ends_, sourceSize); }
+
+    // The room a block of `sourceSize` bytes, `convertedBytes` once converted, needs.
+    static constexpr std::size_t RoomFor(LineEnds ends, std::size_t sourceSize, std::size_t convertedBytes) noexcept
+    {
+        if (ends == LineEnds::AsStored)
+            return convertedBytes;
+        const std::size_t rewritten = ConvertedOffset(ends, sourceSize) + convertedBytes + ReadSlack;
+        return rewritten > MaxOutputOf(ends, convertedBytes) ? rewritten : MaxOutputOf(ends, convertedBytes);
     }
 
     // Rewrites the `length` converted bytes at `room + ConvertedOffset(...)`
@@ -68,7 +85,7 @@ public:
     std::span<const std::uint8_t> EndOfText(bool afterCarriageReturn) const noexcept;
 
 private:
-    std::size_t ToLf(std::uint8_t *room, std::size_t length, bool afterCarriageReturn) const noexcept;
+    std::size_t ToLf(std::uint8_t *room, std::size_t offset, std::size_t length, bool afterCarriageReturn) const noexcept;
     std::size_t ToCrlf(std::uint8_t *room, std::size_t offset, std::size_t length,
                        bool afterCarriageReturn) const noexcept;
 
