@@ -4,6 +4,7 @@
 #include "io/in_out_error.h"
 #include "io/output_closed.h"
 #include "io/wide_path_win.h"
+#include "io/wildcard_arguments_win.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -70,10 +71,16 @@ std::vector<std::string> CommandLineArguments(int argc, char **argv)
     wchar_t **wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
     if (wide == nullptr)
         return std::vector<std::string>(argv, argv + argc);
-    std::vector<std::string> arguments;
+    std::vector<std::wstring> given;
     for (int i = 0; i < count; ++i)
-        arguments.push_back(i > 0 && wide[i] == WindowsHelpSwitch ? "--help" : Utf8FromWide(wide[i]));
+        given.emplace_back(i > 0 && wide[i] == WindowsHelpSwitch ? L"--help" : wide[i]);
     ::LocalFree(wide);
+    // The C runtime's own wildcards work on the ANSI argv, which has lost
+    // every letter outside the ANSI code page: the wide arguments are
+    // expanded here instead.
+    std::vector<std::string> arguments;
+    for (const std::wstring &argument : WithWildcardsExpanded(given))
+        arguments.push_back(Utf8FromWide(argument));
     return arguments;
 }
 
