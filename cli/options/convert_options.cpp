@@ -107,7 +107,9 @@ void DeclareOptions(CLI::App &app, ConvertOptions &options, OptionTexts &texts)
                "converted), 2 for a usage error (nothing is converted), 141 when the reader of standard output "
                "has gone (as for a program a closed pipe ends: the run stops at once, copies not yet complete "
                "are not written). A file left as not in code page 866 is no failure.\n\n"
-               "-- ends the options: every argument after it is a PATH, also one that starts with -.");
+               "-- ends the options: every argument after it is a PATH, also one that starts with -. On Windows "
+               "the command expands * and ? in each PATH itself, letter case ignored; a pattern that matches "
+               "nothing stays as given.");
 }
 
 // The first option CLI11 left over, named so that a typing error shows. The
