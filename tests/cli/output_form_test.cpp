@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 namespace kirilon::test {
 namespace {
 
@@ -178,6 +181,22 @@ TEST(EndOfOptionsAlone, IsNoUnknownOption)
     EXPECT_EQ(result.exitStatus, 2);
     EXPECT_EQ(result.err.find("unknown option"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("PATH is required"), std::string::npos) << result.err;
+}
+
+// -p on every platform, the modification time as the standard library
+// sees it (kept_dates_test.cpp has both times, to the nanosecond, on Linux).
+TEST(Preserve, TheCopyIsDatedAsItsSource)
+{
+    TemporaryFolder folder;
+    WriteFile(folder / "A.PRN", SampleReport(3 * ConversionBlockSize + 5));
+    WriteFile(folder / "B.PRN", SampleReport(100));
+    const auto dated = std::filesystem::last_write_time(NativePath(folder / "B.PRN")) - std::chrono::hours(24 * 365 * 20);
+    std::filesystem::last_write_time(NativePath(folder / "A.PRN"), dated);
+    std::filesystem::last_write_time(NativePath(folder / "B.PRN"), dated);
+    const CommandResult result = RunConverter({"-p", "--force", "A.PRN", "--", "B.PRN"}, {.folder = folder.Path()});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(std::filesystem::last_write_time(NativePath(folder / "A_c.PRN")), dated);
+    EXPECT_EQ(std::filesystem::last_write_time(NativePath(folder / "B_c.PRN")), dated);
 }
 
 TEST(ShortVersion, PrintsWhatVersionPrints)
