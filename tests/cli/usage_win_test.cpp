@@ -47,14 +47,19 @@ TEST_P(Wildcards, AreExpandedByTheCommand)
     std::filesystem::create_directory(NativePath(folder / "АРХИВ"));
     WriteFile(folder / "АРХИВ/Отчёт.PRN", SampleReport(300));
     WriteFile(folder / "АРХИВ/deep.txt", SampleReport(300));
+    const auto inFolder = [&folder](std::string text) {
+        for (std::size_t at = 0; (at = text.find("FOLDER", at)) != std::string::npos; at += folder.Path().size())
+            text.replace(at, 6, folder.Path());
+        return text;
+    };
     std::vector<std::string> arguments;
     for (const std::string &argument : GetParam().arguments)
-        arguments.push_back(argument.starts_with("FOLDER") ? folder.Path() + argument.substr(6) : argument);
+        arguments.push_back(inFolder(argument));
     const CommandResult result = RunConverter(arguments, {.folder = folder.Path()});
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     std::vector<std::string> expected;
     for (const std::string &line : GetParam().lines)
-        expected.push_back(line.starts_with("FOLDER") ? folder.Path() + line.substr(6) : line);
+        expected.push_back(inFolder(line));
     EXPECT_EQ(LinesOf(result.out), expected);
 }
 
@@ -73,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The mask is the command's own pattern, for the folders it walks:
         // expanded here, it would name top.txt alone.
         WildcardCase {"MaskLeftAlone", {"-r", "--mask", "*.txt", "АРХИВ"},
-                      {"АРХИВ/deep.txt -> АРХИВ/deep_c.txt", "1 converted, 0 failed, 0 skipped"}}),
+                      {"АРХИВ\\deep.txt -> АРХИВ\\deep_c.txt", "1 converted, 0 failed, 0 skipped"}}),
     [](const testing::TestParamInfo<WildcardCase> &info) { return info.param.name; });
 
 TEST(WildcardsMatchingNothing, StayAsGiven)
