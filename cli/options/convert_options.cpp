@@ -53,6 +53,22 @@ std::optional<LineEnds> LineEndsNamed(std::string name)
     return std::nullopt;
 }
 
+// Sets `value` to what `name`, given to `option` (if it was), stands for, or
+// gives the usage error that says what the option takes.
+template <class Value>
+std::optional<std::string> NamedValue(const CLI::App &app, const std::string &option, const std::string &what,
+                                      const std::string &name, std::optional<Value> (*named)(std::string),
+                                      const std::string &choices, Value &value)
+{
+    if (app.count(option) == 0)
+        return std::nullopt;
+    const std::optional<Value> found = named(name);
+    if (!found)
+        return option + ": unknown " + what + " " + name + "; " + choices;
+    value = *found;
+    return std::nullopt;
+}
+
 // What the command line says besides the options' own fields, taken apart
 // after the parse.
 struct OptionTexts {
@@ -176,25 +192,17 @@ ParsedCommandLine ParseCommandLine(int argc, const char *const *argv)
         parsed.exitStatus = ExitStatus::UsageError;
         return parsed;
     }
-    if (app.count("--to") > 0) {
-        const std::optional<OutputEncoding> encoding = EncodingNamed(texts.encodingName);
-        if (!encoding) {
-            ReportUsageError("--to: unknown encoding " + texts.encodingName + "; cp1251 or utf-8");
-            parsed.exitStatus = ExitStatus::UsageError;
-            return parsed;
-        }
-        parsed.options.conversion.encoding = *encoding;
+    ConversionOptions &conversion = parsed.options.conversion;
+    std::optional<std::string> valueFault =
+        NamedValue(app, "--to", "encoding", texts.encodingName, EncodingNamed, "cp1251 or utf-8", conversion.encoding);
+    if (!valueFault)
+        valueFault = NamedValue(app, "--eol", "line end", texts.lineEndsName, LineEndsNamed, "lf or crlf", conversion.lineEnds);
+    if (valueFault) {
+        ReportUsageError(*valueFault);
+        parsed.exitStatus = ExitStatus::UsageError;
+        return parsed;
     }
-    if (app.count("--eol") > 0) {
-        const std::optional<LineEnds> ends = LineEndsNamed(texts.lineEndsName);
-        if (!ends) {
-            ReportUsageError("--eol: unknown line end " + texts.lineEndsName + "; lf or crlf");
-            parsed.exitStatus = ExitStatus::UsageError;
-            return parsed;
-        }
-        parsed.options.conversion.lineEnds = *ends;
-    }
-    if (parsed.options.conversion.byteOrderMark && parsed.options.conversion.encoding != OutputEncoding::Utf8) {
+    if (conversion.byteOrderMark && conversion.encoding != OutputEncoding::Utf8) {
         ReportUsageError("--bom: a byte-order mark is for UTF-8 output only (--to utf-8)");
         parsed.exitStatus = ExitStatus::UsageError;
         return parsed;
