@@ -84,6 +84,11 @@ void WriteStandardOutput(std::span<const std::uint8_t> data)
     }
 }
 
+bool IsClosedPipe(int error) noexcept
+{
+    return error == EPIPE;
+}
+
 std::string StandardOutputFailureText(int error)
 {
     return InOutErrorFromWriteErrno(error, StreamPath).what();

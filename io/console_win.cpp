@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -27,6 +28,13 @@ HANDLE HandleOf(StandardStream stream) noexcept
     case StandardStream::Error: break;
     }
     return ::GetStdHandle(STD_ERROR_HANDLE);
+}
+
+// What a write to a pipe whose reading end has closed fails with: the pipe
+// is being closed, or is closed, or (under wine) no longer connected.
+bool IsClosedPipeError(DWORD error) noexcept
+{
+    return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED;
 }
 
 // Reads and writes take at most this many bytes in one call (a DWORD count).
@@ -147,7 +155,7 @@ void WriteStandardOutput(std::span<const std::uint8_t> data)
         if (!::WriteFile(HandleOf(StandardStream::Output), data.data(), wanted, &count, nullptr)) {
             // A pipe whose reading end has closed.
             const DWORD error = ::GetLastError();
-            if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE)
+            if (IsClosedPipeError(error))
                 throw EOutputClosed();
             throw InOutErrorFromWriteWinError(error);
         }
@@ -155,6 +163,12 @@ void WriteStandardOutput(std::span<const std::uint8_t> data)
             throw EInOutError(InOutCode::DiskFull);
         data = data.subspan(count);
     }
+}
+
+// The C runtime keeps the system's error of its last failed call beside errno.
+bool IsClosedPipe(int error) noexcept
+{
+    return error == EPIPE || IsClosedPipeError(static_cast<DWORD>(_doserrno));
 }
 
 // The C runtime's errno, not a Windows error code.

@@ -14,11 +14,9 @@ public:
     EOutputClosed() : EInOutError(EPIPE, "Standard output closed") {}
 };
 
-// Whether a write of the C library that failed with `error` (an errno) met a
-// closed pipe: EPIPE on every platform, the C runtime of Windows too.
-inline bool IsClosedPipe(int error) noexcept
-{
-    return error == EPIPE;
-}
+// Whether a write of the C library to standard output that has just failed
+// with `error` (its errno) met a closed pipe: EPIPE on Linux; on Windows,
+// whose C runtime gives EINVAL there, the system's own error for the write.
+bool IsClosedPipe(int error) noexcept;
 
 } // namespace kirilon

@@ -47,12 +47,19 @@ void ConsoleLines::Flush(std::FILE *stream)
 
 void ConsoleLines::OutputFailed(int error)
 {
-    if (IsClosedPipe(error) && endWhenOutputCloses_) {
+    outputClosed_ = outputClosed_ || IsClosedPipe(error);
+    if (outputClosed_ && endWhenOutputCloses_) {
         Erase();
         endWhenOutputCloses_();
     }
     if (!outputFailure_)
         outputFailure_ = error != 0 ? error : EIO;
+}
+
+bool ConsoleLines::OutputClosed()
+{
+    const std::lock_guard lock(mutex_);
+    return outputClosed_;
 }
 
 void ConsoleLines::EndWhenOutputCloses(std::function<void()> end)

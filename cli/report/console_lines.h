@@ -38,6 +38,9 @@ public:
     // line goes out as it is printed then, so that the end comes at once.
     void EndWhenOutputCloses(std::function<void()> end);
 
+    // Whether a write to standard output found its reader gone.
+    bool OutputClosed();
+
 private:
     void Erase();  // with mutex_ held
     void Draw();   // with mutex_ held
@@ -52,6 +55,7 @@ private:
     bool outputIsTerminal_;
     bool errorIsTerminal_;
     std::optional<int> outputFailure_;
+    bool outputClosed_ = false;
     std::function<void()> endWhenOutputCloses_;
 };
 

@@ -4,7 +4,6 @@
 #include "cli/report/failure_line.h"
 #include "cli/report/stream_names.h"
 #include "io/console.h"
-#include "io/output_closed.h"
 
 #include <cstdio>
 #include <optional>
@@ -16,7 +15,7 @@ int StatusAfterStandardOutput(ConsoleLines &console, int status)
     const std::optional<int> failure = console.FinishStandardOutput();
     if (!failure)
         return status;
-    if (IsClosedPipe(*failure))
+    if (console.OutputClosed())
         return ExitStatus::OutputClosed;   // quietly, as a pipeline expects
     console.PrintLine(stderr, "kirilon-convert: " + FailureLine(StandardOutputName, StandardOutputFailureText(*failure)));
     return ExitStatus::SomeFailed;
