@@ -1,6 +1,7 @@
 // kirilon-convert as whole processes, side by side in one run:
 //  - one large report: the command beside dd copying it (the ratios are to
-//    dd), the library's own run with the counting receiver, and the filter;
+//    dd), the library's own run with the counting receiver, the filter, and
+//    the command with its line ends rewritten (--eol lf and crlf);
 //  - an archive of 2,000 reports of 4 to 400 KiB in 20 folders: the command
 //    with its default jobs and with one, beside cp -r copying the archive (the
 //    ratios are to it), find running iconv -c (lossy, for scale) and the tr
@@ -208,6 +209,9 @@ void CompareOneFile(const std::string &program, const std::string &folder, doubl
         {"kirilon-convert -q --force FILE (no verdict)", [&] { Spawn({program, "-q", "--force", source}); }, {}},
         {"kirilon-convert - < FILE > OUT (process)",
          [&] { Shell(Quoted(program) + " - < " + Quoted(source) + " > " + Quoted(output)); }, {}},
+        // The report's CR LF ends: each one written as LF, or each one found and kept.
+        {"kirilon-convert -q --eol lf FILE", [&] { Spawn({program, "-q", "--eol", "lf", source}); }, {}},
+        {"kirilon-convert -q --eol crlf FILE", [&] { Spawn({program, "-q", "--eol", "crlf", source}); }, {}},
     };
     const std::string other = OtherProgram();
     if (!other.empty())
@@ -340,6 +344,8 @@ void CompareUtf8(const std::string &program, const std::string &folder, double m
          [&] { Shell("dd if=" + Quoted(source) + " of=" + Quoted(copy) + " bs=1M status=none"); }, {}},
         {"kirilon-convert -q -k --to utf-8 FILE", [&] { Spawn({program, "-q", "-k", "--to", "utf-8", source}); }, {}},
         {"kirilon-convert -q --to utf-8 FILE", [&] { Spawn({program, "-q", "--to", "utf-8", source}); }, {}},
+        {"kirilon-convert -q --to utf-8 --eol lf FILE",
+         [&] { Spawn({program, "-q", "--to", "utf-8", "--eol", "lf", source}); }, {}},
         {"iconv -f CP866 -t UTF-8 FILE > OUT",
          [&] { Shell("iconv -f CP866 -t UTF-8 " + Quoted(source) + " > " + Quoted(copy)); }, {}},
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conversion/line_ends.h"
 #include "conversion/output_encoding.h"
 
 namespace kirilon {
@@ -12,6 +13,11 @@ struct ConversionOptions {
     // Each space that follows a written space is dropped, so that runs of
     // spaces shrink to one.
     bool collapseSpaces = true;
+    // What the line ends become (see LineEnds).
+    LineEnds lineEnds = LineEnds::AsStored;
+    // A UTF-8 output starts with the byte-order mark, by which spreadsheets
+    // tell it from a file in the system's code page.
+    bool byteOrderMark = false;
 };
 
 } // namespace kirilon

@@ -58,6 +58,9 @@ constexpr bool SequencesOfThreeShareTheirLead()
 }
 static_assert(SequencesOfThreeShareTheirLead());
 
+// U+FEFF, the byte-order mark, as UTF-8: first in a file, it says the file is UTF-8.
+inline constexpr std::array<std::uint8_t, 3> Utf8ByteOrderMark = {0xEF, 0xBB, 0xBF};
+
 // The most output bytes one source byte gives.
 constexpr std::size_t MaxOutputPerByte(OutputEncoding encoding) noexcept
 {

@@ -1,6 +1,7 @@
 #include "io/console.h"
 
 #include "io/error_code_posix.h"
+#include "io/output_closed.h"
 
 #include <cerrno>
 #include <csignal>
@@ -73,12 +74,19 @@ void WriteStandardOutput(std::span<const std::uint8_t> data)
         const ssize_t count = ::write(STDOUT_FILENO, data.data(), data.size());
         if (count < 0 && errno == EINTR)
             continue;
+        if (count < 0 && IsClosedPipe(errno))
+            throw EOutputClosed();
         if (count < 0)
             throw InOutErrorFromWriteErrno(errno, StreamPath);
         if (count == 0)
             throw EInOutError(InOutCode::DiskFull);
         data = data.subspan(static_cast<std::size_t>(count));
     }
+}
+
+bool IsClosedPipe(int error) noexcept
+{
+    return error == EPIPE;
 }
 
 std::string StandardOutputFailureText(int error)

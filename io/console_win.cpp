@@ -2,12 +2,15 @@
 
 #include "io/error_code_win.h"
 #include "io/in_out_error.h"
+#include "io/output_closed.h"
 #include "io/wide_path_win.h"
+#include "io/wildcard_arguments_win.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -25,6 +28,13 @@ HANDLE HandleOf(StandardStream stream) noexcept
     case StandardStream::Error: break;
     }
     return ::GetStdHandle(STD_ERROR_HANDLE);
+}
+
+// What a write to a pipe whose reading end has closed fails with: the pipe
+// is being closed, or is closed, or (under wine) no longer connected.
+bool IsClosedPipeError(DWORD error) noexcept
+{
+    return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED;
 }
 
 // Reads and writes take at most this many bytes in one call (a DWORD count).
@@ -69,10 +79,16 @@ std::vector<std::string> CommandLineArguments(int argc, char **argv)
     wchar_t **wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
     if (wide == nullptr)
         return std::vector<std::string>(argv, argv + argc);
-    std::vector<std::string> arguments;
+    std::vector<std::wstring> given;
     for (int i = 0; i < count; ++i)
-        arguments.push_back(i > 0 && wide[i] == WindowsHelpSwitch ? "--help" : Utf8FromWide(wide[i]));
+        given.emplace_back(i > 0 && wide[i] == WindowsHelpSwitch ? L"--help" : wide[i]);
     ::LocalFree(wide);
+    // The C runtime's own wildcards work on the ANSI argv, which has lost
+    // every letter outside the ANSI code page: the wide arguments are
+    // expanded here instead.
+    std::vector<std::string> arguments;
+    for (const std::wstring &argument : WithWildcardsExpanded(given))
+        arguments.push_back(Utf8FromWide(argument));
     return arguments;
 }
 
@@ -136,12 +152,23 @@ void WriteStandardOutput(std::span<const std::uint8_t> data)
     while (!data.empty()) {
         DWORD count = 0;
         const auto wanted = static_cast<DWORD>(std::min(data.size(), LargestTransfer));
-        if (!::WriteFile(HandleOf(StandardStream::Output), data.data(), wanted, &count, nullptr))
-            throw InOutErrorFromLastWriteError();
+        if (!::WriteFile(HandleOf(StandardStream::Output), data.data(), wanted, &count, nullptr)) {
+            // A pipe whose reading end has closed.
+            const DWORD error = ::GetLastError();
+            if (IsClosedPipeError(error))
+                throw EOutputClosed();
+            throw InOutErrorFromWriteWinError(error);
+        }
         if (count == 0)
             throw EInOutError(InOutCode::DiskFull);
         data = data.subspan(count);
     }
+}
+
+// The C runtime keeps the system's error of its last failed call beside errno.
+bool IsClosedPipe(int error) noexcept
+{
+    return error == EPIPE || IsClosedPipeError(static_cast<DWORD>(_doserrno));
 }
 
 // The C runtime's errno, not a Windows error code.

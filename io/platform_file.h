@@ -83,6 +83,16 @@ public:
     // its data did not reach the disk.
     void Close();
 
+    // When the file was last read and last written, in the system's own
+    // units, for SetTimes on another file: taken from and given to the open
+    // file, so that no name (and no link at one) is looked up.
+    struct Times {
+        std::int64_t accessed = 0;
+        std::int64_t modified = 0;
+    };
+    Times GetTimes() const;
+    void SetTimes(const Times &times);
+
 private:
     friend class TemporaryOutput; // makes the file it writes before it has its name
 

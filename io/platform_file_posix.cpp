@@ -231,4 +231,40 @@ void PlatformFile::Close()
         throw InOutErrorFromErrno(errno, path_);
 }
 
+namespace {
+
+constexpr std::int64_t NanosecondsPerSecond = 1'000'000'000;
+
+std::int64_t Nanoseconds(const timespec &time)
+{
+    return static_cast<std::int64_t>(time.tv_sec) * NanosecondsPerSecond + time.tv_nsec;
+}
+
+timespec TimeOf(std::int64_t nanoseconds)
+{
+    // Rounded down, so that a time before 1970 keeps its nanoseconds positive.
+    std::int64_t seconds = nanoseconds / NanosecondsPerSecond;
+    std::int64_t rest = nanoseconds % NanosecondsPerSecond;
+    if (rest < 0) {
+        --seconds;
+        rest += NanosecondsPerSecond;
+    }
+    return {static_cast<time_t>(seconds), static_cast<long>(rest)};
+}
+
+} // namespace
+
+PlatformFile::Times PlatformFile::GetTimes() const
+{
+    const struct stat status = StatusOf(handle_, path_);
+    return {Nanoseconds(status.st_atim), Nanoseconds(status.st_mtim)};
+}
+
+void PlatformFile::SetTimes(const Times &times)
+{
+    const timespec both[2] = {TimeOf(times.accessed), TimeOf(times.modified)};
+    if (::futimens(static_cast<int>(handle_), both) != 0)
+        throw InOutErrorFromErrno(errno, path_);
+}
+
 } // namespace kirilon

@@ -292,4 +292,36 @@ void PlatformFile::Close()
         throw InOutErrorFromLastError();
 }
 
+namespace {
+
+std::int64_t Ticks(const FILETIME &time)
+{
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+}
+
+FILETIME TimeOf(std::int64_t ticks)
+{
+    const auto bits = static_cast<std::uint64_t>(ticks);
+    return {static_cast<DWORD>(bits & 0xFFFFFFFFu), static_cast<DWORD>(bits >> 32)};
+}
+
+} // namespace
+
+PlatformFile::Times PlatformFile::GetTimes() const
+{
+    FILETIME accessed {};
+    FILETIME modified {};
+    if (!::GetFileTime(HandleOf(handle_), nullptr, &accessed, &modified))
+        throw InOutErrorFromLastError();
+    return {Ticks(accessed), Ticks(modified)};
+}
+
+void PlatformFile::SetTimes(const Times &times)
+{
+    const FILETIME accessed = TimeOf(times.accessed);
+    const FILETIME modified = TimeOf(times.modified);
+    if (!::SetFileTime(HandleOf(handle_), nullptr, &accessed, &modified))
+        throw InOutErrorFromLastError();
+}
+
 } // namespace kirilon

@@ -32,12 +32,12 @@ std::span<std::uint8_t> ConversionBuffers::SourceBlock()
 
 std::uint8_t *ConversionBuffers::OutputBlock(const ConversionOptions &options)
 {
-    if (!output_ || MaxOutputPerByte(options.encoding) > MaxOutputPerByte(outputRoomFor_)) {
+    if (!output_ || BlockConverter::OutputRoom(options, blockSize_) > outputRoom_) {
         output_.reset();
         output_ = MadeWithin([&options](std::size_t size) {
-            return std::make_unique_for_overwrite<std::uint8_t[]>(BlockConverter::OutputRoom(options.encoding, size));
+            return std::make_unique_for_overwrite<std::uint8_t[]>(BlockConverter::OutputRoom(options, size));
         });
-        outputRoomFor_ = options.encoding;
+        outputRoom_ = BlockConverter::OutputRoom(options, blockSize_);
     }
     return output_.get();
 }
@@ -48,7 +48,7 @@ ConvertingReader *ConversionBuffers::Reader(const ConversionOptions &options)
         reader_.reset();
     if (!reader_) {
         try {
-            reader_.emplace(blockSize_, options.encoding);
+            reader_.emplace(blockSize_, options);
         } catch (const std::system_error &) {
             return nullptr;   // tried again by the next run that needs it
         } catch (const std::bad_alloc &) {

@@ -48,7 +48,7 @@ private:
     std::unique_ptr<std::uint8_t[]> MadeWithin(const Make &make);
 
     std::size_t blockSize_;
-    OutputEncoding outputRoomFor_ = OutputEncoding::Cp1251; // what output_ has room for
+    std::size_t outputRoom_ = 0; // what output_ holds
     std::unique_ptr<std::uint8_t[]> source_;
     std::unique_ptr<std::uint8_t[]> output_;
     std::optional<ConvertingReader> reader_;

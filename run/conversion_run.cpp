@@ -74,6 +74,7 @@ FileAt SourceAt(const std::string &source, const RunOptions &options)
 ConversionRun::ConversionRun(const std::string &sourcePath, const ConversionOptions &conversion, OutputMode mode,
                              ConversionBuffers &buffers, const RunOptions &options)
     : source_(PlatformFile::OpenSource(SourceAt(sourcePath, options), &total_)),
+      sourceTimes_(options.keepTimes ? std::optional(source_.GetTimes()) : std::nullopt),
       lengths_(conversion),
       converter_(conversion),
       buffers_(buffers),
@@ -86,15 +87,19 @@ ConversionRun::ConversionRun(const std::string &sourcePath, const ConversionOpti
         if (refusal_)
             return;
     }
-    OpenOutput(mode, options.outputName);
+    OpenOutput(mode, options.outputName, conversion);
 }
 
-void ConversionRun::OpenOutput(OutputMode mode, OutputNameSeen outputName)
+void ConversionRun::OpenOutput(OutputMode mode, OutputNameSeen outputName, const ConversionOptions &conversion)
 {
     if (mode == OutputMode::Whole)
         output_.emplace(OpenReplacement(outputPath_, source_, outputName, replacement_));
     else
         output_.emplace(OpenEmptyOutput(outputPath_, source_));
+    const std::span<const std::uint8_t> start = BlockConverter::StartOfText(conversion);
+    if (const auto written = output_->Write(start); written.failure)
+        throw *written.failure;
+    outputBefore_ = static_cast<std::int64_t>(start.size());
 }
 
 // The verdict reads what the run reads: the first block, taken here as the
@@ -139,10 +144,10 @@ const ConvertingReader::Block &ConversionRun::ReadHere()
     const std::span<std::uint8_t> buffer = buffers_.SourceBlock();
     const std::size_t length = source_.ReadAt(position_, buffer);
     std::uint8_t *output = buffers_.OutputBlock(converter_.Options());
-    converter_.ContinueAfter(lastWasSpace_);
+    converter_.ContinueAfter(end_);
     here_.start = position_;
     here_.source = buffer.first(length);
-    here_.lastWasSpaceBefore = lastWasSpace_;
+    here_.endBefore = end_;
     here_.output = {output, converter_.Convert(here_.source, output)};
     return here_;
 }
@@ -157,14 +162,14 @@ const ConvertingReader::Block &ConversionRun::TakeBlock()
         const ConvertingReader::Block &block = reader_->Next();
         if (block.start != position_) {
             // Read ahead past the end of a source that has shrunk since.
-            reader_->RestartAt(position_, lastWasSpace_);
+            reader_->RestartAt(position_, end_);
         } else if (block.failure) {
             std::rethrow_exception(block.failure);
         } else if (!block.source.empty()) {
             return block;
         } else if (!readAgain) {
             // The read found the end before the source grew.
-            reader_->RestartAt(position_, lastWasSpace_);
+            reader_->RestartAt(position_, end_);
         } else {
             // Read after the size was taken, and still nothing.
             throw EInOutError(InOutCode::ReadBeyondEnd);
@@ -213,24 +218,38 @@ bool ConversionRun::CopyNextBlock()
         next = NextBlock(size);
     }
     if (!next)
-        return false;
+        return WriteEndOfText();
     const ConvertingReader::Block &block = *next;
-    lastWasSpaceBefore_ = block.lastWasSpaceBefore;
+    endBefore_ = block.endBefore;
     sourceBlock_ = block.source;
     outputBlock_ = block.output;
     if (static_cast<std::int64_t>(sourceBlock_.size()) > size - position_) {
         // Read before the source shrank: only what it still holds counts.
         sourceBlock_ = sourceBlock_.first(static_cast<std::size_t>(size - position_));
-        outputBlock_ = outputBlock_.first(lengths_.OutputLengthOf(block.source, lastWasSpaceBefore_, sourceBlock_.size()));
+        outputBlock_ = outputBlock_.first(lengths_.OutputLengthOf(block.source, endBefore_, sourceBlock_.size()));
     }
     position_ += static_cast<std::int64_t>(sourceBlock_.size());
-    lastWasSpace_ = outputBlock_.empty() ? lastWasSpaceBefore_ : outputBlock_.back() == ' ';
+    end_ = BlockConverter::EndAfter(sourceBlock_, endBefore_, sourceBlock_.size());
 
     const auto written = output_->Write(outputBlock_);
     writeFailure_ = written.failure;
     bytesToAdvance_ = !writeFailure_
         ? sourceBlock_.size()
-        : lengths_.SourceBytesBefore(sourceBlock_, lastWasSpaceBefore_, written.written);
+        : lengths_.SourceBytesBefore(sourceBlock_, endBefore_, written.written);
+    return true;
+}
+
+// After the last block, what the line-end rule held back is written as a
+// block of its own that advances no source byte; the run ends at the call
+// after, which finds nothing owed.
+bool ConversionRun::WriteEndOfText()
+{
+    sourceBlock_ = {};
+    outputBlock_ = lengths_.EndOfText(end_);
+    if (outputBlock_.empty())
+        return false;
+    writeFailure_ = output_->Write(outputBlock_).failure;
+    end_ = {};
     return true;
 }
 
@@ -242,7 +261,7 @@ void ConversionRun::ThrowWriteFailure() const
 
 void ConversionRun::KeepOutputUpTo(std::size_t index) noexcept
 {
-    const std::size_t length = lengths_.OutputLengthOf(sourceBlock_, lastWasSpaceBefore_, index + 1);
+    const std::size_t length = lengths_.OutputLengthOf(sourceBlock_, endBefore_, index + 1);
     try {
         output_->Truncate(outputBefore_ + static_cast<std::int64_t>(length));
     } catch (const EInOutError &) {
@@ -253,6 +272,9 @@ void ConversionRun::KeepOutputUpTo(std::size_t index) noexcept
 void ConversionRun::Complete()
 {
     reader_.Finish();
+    // Last before the close: a write after it would date the output again.
+    if (sourceTimes_)
+        output_->SetTimes(*sourceTimes_);
     output_->Close();
     // Before the source closes: the commit may yet ask whether the output's
     // name leads back to it.

@@ -46,6 +46,9 @@ struct RunOptions {
     // A source in `folder` that is a symbolic link is followed (-L); else it
     // is refused.
     bool followLink = false;
+    // The output gets the source's access and modification times once its
+    // last byte is written, through the open file: never through a link.
+    bool keepTimes = false;
 };
 
 // The files, buffers and space state of one ConvertFile run. The receiver's
@@ -133,12 +136,15 @@ private:
     const ConvertingReader::Block &ReadHere();
     const ConvertingReader::Block *NextBlock(std::int64_t &size);
     void JudgeFirstBlock();
-    void OpenOutput(OutputMode mode, OutputNameSeen outputName);
+    void OpenOutput(OutputMode mode, OutputNameSeen outputName, const ConversionOptions &conversion);
+    bool WriteEndOfText();
 
     // In this order: the buffers and the reader are in place before the output
     // is opened, and the reader leaves the source before the source closes.
     std::int64_t total_ = 0;                // first: the source's open gives it
     PlatformFile source_;
+    // Taken before the first read, which may date the source's access.
+    std::optional<PlatformFile::Times> sourceTimes_;
     BlockConverter lengths_;                // asked only how source and output bytes match
     BlockConverter converter_;              // converts the blocks read on this thread
     ConversionBuffers &buffers_;
@@ -157,10 +163,10 @@ private:
     ConvertingReader::Block here_;          // the block read on this thread
     std::span<const std::uint8_t> sourceBlock_;
     std::span<const std::uint8_t> outputBlock_;
-    bool lastWasSpace_ = false;             // whether the output so far ends with a space
+    OutputEnd end_;                         // how the output so far ends
     std::int64_t position_ = 0;
     std::int64_t outputBefore_ = 0;         // output length before the current block
-    bool lastWasSpaceBefore_ = false;       // whether the block followed a written space
+    OutputEnd endBefore_;                   // how the output ended before the block
     std::size_t bytesToAdvance_ = 0;
     std::optional<EInOutError> writeFailure_;
 };

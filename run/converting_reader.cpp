@@ -41,12 +41,12 @@ constexpr std::chrono::microseconds TurnComingWait {250};
 
 } // namespace
 
-ConvertingReader::ConvertingReader(std::size_t blockSize, OutputEncoding encoding)
-    : blockSize_(blockSize), encoding_(encoding)
+ConvertingReader::ConvertingReader(std::size_t blockSize, const ConversionOptions &options)
+    : blockSize_(blockSize), outputRoom_(BlockConverter::OutputRoom(options, blockSize))
 {
     for (Slot &slot : ring_) {
         slot.source.reset(new std::uint8_t[blockSize_]);
-        slot.output.reset(new std::uint8_t[BlockConverter::OutputRoom(encoding_, blockSize_)]);
+        slot.output.reset(new std::uint8_t[outputRoom_]);
     }
     thread_ = std::jthread([this] { Read(); });
 }
@@ -104,7 +104,7 @@ void ConvertingReader::ReadNextBlock(std::unique_lock<std::mutex> &lock)
     if (restarts_ != converterRestarts_) {
         converterRestarts_ = restarts_;
         converter_ = BlockConverter(options_);
-        converter_.ContinueAfter(restartAfterSpace_);
+        converter_.ContinueAfter(restartAfter_);
     }
     const std::uint64_t restartsSeen = restarts_;
     Slot &slot = ring_[(first_ + filled_) % RingBlocks];
@@ -119,7 +119,7 @@ void ConvertingReader::ReadNextBlock(std::unique_lock<std::mutex> &lock)
     try {
         const std::size_t length = source.ReadAt(block.start, {slot.source.get(), blockSize_});
         block.source = {slot.source.get(), length};
-        block.lastWasSpaceBefore = converter_.LastWasSpace();
+        block.endBefore = converter_.End();
         block.output = {slot.output.get(), converter_.Convert(block.source, slot.output.get())};
     } catch (...) {
         block.failure = std::current_exception();
@@ -144,7 +144,7 @@ void ConvertingReader::Begin(const PlatformFile &source, const ConversionOptions
     DropBlocks();
     source_ = &source;
     options_ = options;
-    restartAfterSpace_ = false;
+    restartAfter_ = {};
     offset_ = 0;
     waiting_ = false;
     changed_.notify_all();
@@ -195,11 +195,11 @@ void ConvertingReader::DropBlocks() noexcept
     current_ = Block{};
 }
 
-void ConvertingReader::RestartAt(std::int64_t offset, bool lastWasSpace)
+void ConvertingReader::RestartAt(std::int64_t offset, OutputEnd end)
 {
     const std::lock_guard lock(mutex_);
     DropBlocks();
-    restartAfterSpace_ = lastWasSpace;
+    restartAfter_ = end;
     offset_ = offset;
     waiting_ = false;
     changed_.notify_all();

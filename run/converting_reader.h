@@ -36,27 +36,27 @@ public:
     static constexpr std::size_t RingBlocks = 3;
 
     // What one read gave: `source` from `start` on, converted into `output`
-    // after output that ended with a space or not (`lastWasSpaceBefore`);
+    // after output that ended as `endBefore` (see OutputEnd);
     // empty where the read found the end of the file; or the read's failure.
     struct Block {
         std::int64_t start = 0;
         std::span<const std::uint8_t> source;
         std::span<const std::uint8_t> output;
-        bool lastWasSpaceBefore = false;
+        OutputEnd endBefore;
         std::exception_ptr failure;
     };
 
     // Allocates the ring, with room for each block converted into
-    // `encoding`, and starts the thread, which waits for a source. Fails with
+    // `options`, and starts the thread, which waits for a source. Fails with
     // std::bad_alloc when there is no memory for the ring, and with
     // std::system_error when no thread can start (none left to the process,
     // no room for its stack).
-    explicit ConvertingReader(std::size_t blockSize, OutputEncoding encoding = OutputEncoding::Cp1251);
+    explicit ConvertingReader(std::size_t blockSize, const ConversionOptions &options = {});
 
     // Whether the ring has room for blocks converted with `options`.
     bool HasRoomFor(const ConversionOptions &options) const noexcept
     {
-        return MaxOutputPerByte(options.encoding) <= MaxOutputPerByte(encoding_);
+        return BlockConverter::OutputRoom(options, blockSize_) <= outputRoom_;
     }
 
     // Ends the thread and waits for it.
@@ -75,8 +75,8 @@ public:
     const Block &Next();
 
     // Drops every block read ahead (and the one handed out) and reads again
-    // from `offset` on, converting as after output that ended with a space or not.
-    void RestartAt(std::int64_t offset, bool lastWasSpace);
+    // from `offset` on, converting as after output that ended as `end`.
+    void RestartAt(std::int64_t offset, OutputEnd end);
 
     // Leaves the source: a read under way ends first, none starts after this,
     // and the blocks read ahead are dropped. The thread waits for the next Begin.
@@ -96,7 +96,7 @@ private:
     void DropBlocks() noexcept;   // with mutex_ held
 
     const std::size_t blockSize_;
-    const OutputEncoding encoding_;
+    const std::size_t outputRoom_;      // of each slot's output
     std::array<Slot, RingBlocks> ring_;
     BlockConverter converter_ {{}};     // the thread that reads holds it
 
@@ -114,7 +114,7 @@ private:
     std::int64_t offset_ = 0;           // where the next read starts
     bool waiting_ = true;               // without a source, at its end or after a failure
     std::uint64_t restarts_ = 0;        // a block begun before a restart is dropped
-    bool restartAfterSpace_ = false;
+    OutputEnd restartAfter_;
     bool stopping_ = false;             // the reader is being destroyed: the thread ends
     Block current_;
 

@@ -68,6 +68,13 @@ int RunFileJobs(const ConvertOptions &options, const FileJobWork &work)
         std::fflush(stderr);
         EndProcess(exitStatus);
     });
+    // No one reads the lines any more: the run ends as an interrupted one
+    // does, without a word.
+    console.EndWhenOutputCloses([] {
+        TemporaryFiles::AbandonAll();
+        std::fflush(stderr);
+        EndProcess(ExitStatus::OutputClosed);
+    });
     HandleShortage shortage;
     {
         std::optional<ProgressLine> progress;

@@ -2,6 +2,7 @@
 
 #include "cli/modes/file_jobs.h"
 #include "cli/report/bytes_counter.h"
+#include "cli/report/progress_totals.h"
 #include "io/in_out_error.h"
 #include "run/convert_file.h"
 
@@ -26,19 +27,22 @@ JobOutcome ConvertJob(const FileJob &job, const ConvertOptions &options, Progres
     case FileJob::Kind::Link: return {JobOutcome::Kind::LinkNotFollowed, {}};
     case FileJob::Kind::Convert: break;
     }
+    BytesCounter counter(counts.bytesDone);
     try {
-        BytesCounter counter(counts.bytesDone);
         const RunOptions run {!options.force, job.outputSeenFree ? OutputNameSeen::Free : OutputNameSeen::Unknown,
-                              job.folder.get(), job.followLink};
+                              job.folder.get(), job.followLink, options.preserve};
         const std::string &source = job.folder ? job.name : job.path;
         std::optional<CodePageVerdict> refusal;
         shortage.Run([&] {
             refusal = ConvertFile(source, options.conversion, counter, OutputMode::Whole, buffers, run);
         });
-        if (refusal)
+        if (refusal) {
+            CountRestOf(job.path, counter);
             return {JobOutcome::Kind::NotIn866, {}, *refusal};
+        }
         return {JobOutcome::Kind::Converted, {}};
     } catch (const EInOutError &failure) {
+        CountRestOf(job.path, counter);
         return {JobOutcome::Kind::Failed, CommandFailureText(failure)};
     }
 }

@@ -2,6 +2,7 @@
 
 #include "cli/report/stream_names.h"
 #include "io/console.h"
+#include "io/output_closed.h"
 #include "conversion/block_converter.h"
 #include "run/conversion_run.h"
 #include "verdict/file_code_page.h"
@@ -27,6 +28,8 @@ void WriteBlock(std::span<const std::uint8_t> block)
 {
     try {
         WriteStandardOutput(block);
+    } catch (const EOutputClosed &) {
+        throw;   // the end of the work, not a failure of the stream
     } catch (const EInOutError &failure) {
         throw EStreamError(failure, Translated(StandardOutputName));
     }
@@ -46,7 +49,7 @@ std::optional<CodePageVerdict> ConvertStandardInput(const ConversionOptions &con
 {
     BlockConverter converter(conversion);
     const auto input = std::make_unique<std::uint8_t[]>(ConversionBlockSize);
-    const auto output = std::make_unique<std::uint8_t[]>(BlockConverter::OutputRoom(conversion.encoding, ConversionBlockSize));
+    const auto output = std::make_unique<std::uint8_t[]>(BlockConverter::OutputRoom(conversion, ConversionBlockSize));
     std::size_t length = 0;
     if (judge) {
         length = ReadSample({input.get(), ConversionBlockSize});
@@ -56,12 +59,14 @@ std::optional<CodePageVerdict> ConvertStandardInput(const ConversionOptions &con
     } else {
         length = ReadBlock({input.get(), ConversionBlockSize});
     }
+    WriteBlock(BlockConverter::StartOfText(conversion));
     while (length > 0) {
         const std::size_t converted = converter.Convert({input.get(), length}, output.get());
         WriteBlock({output.get(), converted});
         counts.bytesDone.fetch_add(static_cast<std::int64_t>(length), std::memory_order_relaxed);
         length = ReadBlock({input.get(), ConversionBlockSize});
     }
+    WriteBlock(converter.EndOfText(converter.End()));
     return std::nullopt;
 }
 

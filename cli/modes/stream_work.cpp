@@ -3,6 +3,7 @@
 #include "cli/modes/stream_error.h"
 #include "cli/options/exit_status.h"
 #include "cli/report/failure_line.h"
+#include "io/output_closed.h"
 
 #include <cstdio>
 #include <optional>
@@ -18,6 +19,8 @@ int WorkOnStandardStreams(const ConvertOptions &options, const StreamWork &work)
         if (ShowsProgress(options.quiet))
             StartProgress(progress, console, counts);
         return work(console, counts);
+    } catch (const EOutputClosed &) {
+        return ExitStatus::OutputClosed;   // quietly, as a pipeline expects
     } catch (const EStreamError &failure) {
         console.PrintLine(stderr, FailureLine(failure.Stream(), CommandFailureText(failure)));
         return ExitStatus::SomeFailed;

@@ -53,7 +53,44 @@ void TranslateHelpWords(CLI::App &app)
     app.set_help_flag("-h,--help", Translated("Print this help message and exit"));
 }
 
-void DeclareOptions(CLI::App &app, ConvertOptions &options, bool &keepSpaces, std::string &encodingName)
+// The spellings --eol takes, letter case ignored.
+std::optional<LineEnds> LineEndsNamed(std::string name)
+{
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (name == "lf" || name == "unix")
+        return LineEnds::Lf;
+    if (name == "crlf" || name == "dos")
+        return LineEnds::Crlf;
+    return std::nullopt;
+}
+
+// Sets `value` to what `name`, given to `option` (if it was), stands for, or
+// gives the usage error that says what the option takes.
+// `unknown` is the error's text, with a %s for the name.
+template <class Value>
+std::optional<std::string> NamedValue(const CLI::App &app, const std::string &option, const char *unknown,
+                                      const std::string &name, std::optional<Value> (*named)(std::string),
+                                      Value &value)
+{
+    if (app.count(option) == 0)
+        return std::nullopt;
+    const std::optional<Value> found = named(name);
+    if (!found)
+        return Filled(unknown, {name});
+    value = *found;
+    return std::nullopt;
+}
+
+// What the command line says besides the options' own fields, taken apart
+// after the parse.
+struct OptionTexts {
+    bool keepSpaces = false;
+    std::string encodingName;
+    std::string lineEndsName;
+};
+
+void DeclareOptions(CLI::App &app, ConvertOptions &options, OptionTexts &texts)
 {
     // Unknown options are left over rather than refused by CLI11, whose
     // complaint about a missing PATH would otherwise hide them.
@@ -72,44 +109,66 @@ void DeclareOptions(CLI::App &app, ConvertOptions &options, bool &keepSpaces, st
                    Translated("File-name patterns for -r, separated by ';': * any characters, ? one; letter case ignored"))
         ->type_name(Translated("PATTERNS"))
         ->capture_default_str();
-    app.add_flag("-k,--keep-spaces", keepSpaces,
+    app.add_flag("-k,--keep-spaces", texts.keepSpaces,
                  Translated("Keep every space; by default each run of spaces is written as one space"));
     app.add_option("-j,--jobs", options.jobs, Translated("Files converted at the same time (default: the processor count)"))
         ->type_name(Translated("N"))
         ->check(CLI::Range(1u, MaxJobs).description(""));
     app.add_flag("-q,--quiet", options.quiet, Translated("Print failures only"));
-    app.add_option("--to", encodingName,
+    app.add_option("--to", texts.encodingName,
                    Translated("The output's encoding: cp1251 (Windows Cyrillic, the default) or utf-8"))
         ->type_name(Translated("ENCODING"));
     app.add_flag("--check", options.check,
                  Translated("Write nothing: print each file's code page (866, 1251, KOI8-R, UTF-8 or none to go by)"));
     app.add_flag("--force", options.force,
                  Translated("Convert every file, also one that looks like code page 1251, KOI8-R or UTF-8 already"));
-    app.set_version_flag("--version", std::string(ProgramName) + " " + KirilonVersion,
+    app.add_option("--eol", texts.lineEndsName,
+                   Translated("The output's line ends: lf (each CR LF written as LF) or crlf (each LF alone written "
+                              "as CR LF); by default as stored. A CR alone is kept"))
+        ->type_name("lf|crlf");
+    app.add_flag("--bom", options.conversion.byteOrderMark,
+                 Translated("Start each UTF-8 output with a byte-order mark (spreadsheets need one to read UTF-8); "
+                            "only with --to utf-8"));
+    app.add_flag("-p,--preserve", options.preserve,
+                 Translated("Give each copy its source's modification and access times"));
+    app.set_version_flag("-V,--version", std::string(ProgramName) + " " + KirilonVersion,
                          Translated("Print the version and exit"));
     app.footer(std::string(Translated("Each file is judged before it is converted: one that looks like code page 1251, "
                                       "KOI8-R or UTF-8 is not converted (unless --force) and counted as not in code "
                                       "page 866."))
                + "\n\n"
                + Translated("Exit status: 0 when every file was converted, 1 when any failed (the others are still "
-                            "converted), 2 for a usage error (nothing is converted). A file left as not in code page "
-                            "866 is no failure."));
+                            "converted), 2 for a usage error (nothing is converted), 141 when the reader of standard "
+                            "output has gone (as for a program a closed pipe ends: the run stops at once, copies not "
+                            "yet complete are not written). A file left as not in code page 866 is no failure.")
+               + "\n\n"
+               + Translated("-- ends the options: every argument after it is a PATH, also one that starts with -. On "
+                            "Windows the command expands * and ? in each PATH itself, letter case ignored; a pattern "
+                            "that matches nothing stays as given."));
 }
 
-std::string UnknownOption(const std::string &option)
+// The first option CLI11 left over, named so that a typing error shows. The
+// "--" that ends the options is left over too, and is none.
+std::optional<std::string> UnknownOption(const CLI::App &app)
 {
-    return Filled(Translated("unknown option: %s"), {option});
+    for (const std::string &left : app.remaining())
+        if (left != "--")
+            return Filled(Translated("unknown option: %s"), {left});
+    return std::nullopt;
 }
 
-// What the command line gets wrong that CLI11 lets pass: an unknown option
-// (named, so that a typing error shows), a mask without a pattern.
+// What the command line gets wrong that CLI11 lets pass: an unknown option,
+// a mask without a pattern or without -r (it would choose nothing), a
+// byte-order mark for an output that is not UTF-8.
 std::optional<std::string> CommandLineFault(const CLI::App &app, const ConvertOptions &options)
 {
-    const std::vector<std::string> unknown = app.remaining();
-    if (!unknown.empty())
-        return UnknownOption(unknown.front());
+    if (const std::optional<std::string> unknown = UnknownOption(app))
+        return unknown;
     if (NameMask(options.mask).IsEmpty())
         return Filled(Translated("--mask: no file-name pattern in '%s'"), {options.mask});
+    if (app.count("--mask") > 0 && !options.recursive)
+        return std::string(
+            Translated("--mask chooses the files of folders walked with -r; a file named is converted whatever its name"));
     return std::nullopt;
 }
 
@@ -132,9 +191,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char *const *argv)
                             "UTF-8. Each FILE gets a converted copy beside it, FILE_c.EXT."),
                  ProgramName);
     TranslateHelpWords(app);
-    bool keepSpaces = false;
-    std::string encodingName;
-    DeclareOptions(app, parsed.options, keepSpaces, encodingName);
+    OptionTexts texts;
+    DeclareOptions(app, parsed.options, texts);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp &answer) {
@@ -145,25 +203,32 @@ ParsedCommandLine ParseCommandLine(int argc, const char *const *argv)
         return parsed;
     } catch (const CLI::ParseError &failure) {
         // An unknown option is named before a missing PATH is complained of.
-        const auto unknown = app.remaining();
-        ReportUsageError(unknown.empty() ? TranslatedOutsideText(failure.what()) : UnknownOption(unknown.front()));
+        ReportUsageError(UnknownOption(app).value_or(TranslatedOutsideText(failure.what())));
         parsed.exitStatus = ExitStatus::UsageError;
         return parsed;
     }
-    parsed.options.conversion.collapseSpaces = !keepSpaces;
+    parsed.options.conversion.collapseSpaces = !texts.keepSpaces;
     if (const std::optional<std::string> fault = CommandLineFault(app, parsed.options)) {
         ReportUsageError(*fault);
         parsed.exitStatus = ExitStatus::UsageError;
         return parsed;
     }
-    if (app.count("--to") > 0) {
-        const std::optional<OutputEncoding> encoding = EncodingNamed(encodingName);
-        if (!encoding) {
-            ReportUsageError(Filled(Translated("--to: unknown encoding %s; cp1251 or utf-8"), {encodingName}));
-            parsed.exitStatus = ExitStatus::UsageError;
-            return parsed;
-        }
-        parsed.options.conversion.encoding = *encoding;
+    ConversionOptions &conversion = parsed.options.conversion;
+    std::optional<std::string> valueFault =
+        NamedValue(app, "--to", Translated("--to: unknown encoding %s; cp1251 or utf-8"), texts.encodingName,
+                   EncodingNamed, conversion.encoding);
+    if (!valueFault)
+        valueFault = NamedValue(app, "--eol", Translated("--eol: unknown line end %s; lf or crlf"), texts.lineEndsName,
+                                LineEndsNamed, conversion.lineEnds);
+    if (valueFault) {
+        ReportUsageError(*valueFault);
+        parsed.exitStatus = ExitStatus::UsageError;
+        return parsed;
+    }
+    if (conversion.byteOrderMark && conversion.encoding != OutputEncoding::Utf8) {
+        ReportUsageError(Translated("--bom: a byte-order mark is for UTF-8 output only (--to utf-8)"));
+        parsed.exitStatus = ExitStatus::UsageError;
+        return parsed;
     }
     const auto &paths = parsed.options.paths;
     if (paths.size() > 1 && std::find(paths.begin(), paths.end(), "-") != paths.end()) {

@@ -18,7 +18,8 @@ struct ConvertOptions {
     bool quiet = false;
     bool check = false;   // print each file's code page verdict, write nothing
     bool force = false;   // convert whatever the verdict
-    ConversionOptions conversion;     // -k and --to
+    ConversionOptions conversion;     // -k, --to, --eol and --bom
+    bool preserve = false;            // -p: each copy gets its source's times
 
     bool IsFilter() const { return paths.size() == 1 && paths.front() == "-"; }
 };

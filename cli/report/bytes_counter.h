@@ -18,11 +18,16 @@ public:
     void Advance() override { AdvanceBy(1); }
     void AdvanceBy(std::size_t count) noexcept
     {
+        counted_ += static_cast<std::int64_t>(count);
         bytesDone_.fetch_add(static_cast<std::int64_t>(count), std::memory_order_relaxed);
     }
 
+    // The bytes this counter has added.
+    std::int64_t Counted() const noexcept { return counted_; }
+
 private:
     std::atomic<std::int64_t> &bytesDone_;
+    std::int64_t counted_ = 0;
 };
 
 } // namespace kirilon::cli

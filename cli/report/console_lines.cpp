@@ -1,6 +1,7 @@
 #include "cli/report/console_lines.h"
 
 #include "io/console.h"
+#include "io/output_closed.h"
 #include "text/terminal_text.h"
 #include "text/utf8.h"
 
@@ -18,6 +19,8 @@ void ConsoleLines::PrintLine(std::FILE *stream, std::string_view line)
     const std::lock_guard lock(mutex_);
     if (progress_.empty()) {
         Write(stream, line);
+        if (stream == stdout && endWhenOutputCloses_)
+            Flush(stream);
         return;
     }
     Erase();
@@ -32,15 +35,38 @@ void ConsoleLines::Write(std::FILE *stream, std::string_view line)
     const std::string shown = terminal ? EscapedForTerminal(line) : std::string(line);
     errno = 0;
     const bool written = WriteText(stream, shown) && WriteText(stream, "\n");
-    if (!written && stream == stdout && !outputFailure_)
-        outputFailure_ = errno != 0 ? errno : EIO;
+    if (!written && stream == stdout)
+        OutputFailed(errno);
 }
 
 void ConsoleLines::Flush(std::FILE *stream)
 {
     errno = 0;
-    if (std::fflush(stream) != 0 && stream == stdout && !outputFailure_)
-        outputFailure_ = errno != 0 ? errno : EIO;
+    if (std::fflush(stream) != 0 && stream == stdout)
+        OutputFailed(errno);
+}
+
+void ConsoleLines::OutputFailed(int error)
+{
+    outputClosed_ = outputClosed_ || IsClosedPipe(error);
+    if (outputClosed_ && endWhenOutputCloses_) {
+        Erase();
+        endWhenOutputCloses_();
+    }
+    if (!outputFailure_)
+        outputFailure_ = error != 0 ? error : EIO;
+}
+
+bool ConsoleLines::OutputClosed()
+{
+    const std::lock_guard lock(mutex_);
+    return outputClosed_;
+}
+
+void ConsoleLines::EndWhenOutputCloses(std::function<void()> end)
+{
+    const std::lock_guard lock(mutex_);
+    endWhenOutputCloses_ = std::move(end);
 }
 
 void ConsoleLines::ShowProgress(std::string_view text)

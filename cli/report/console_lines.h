@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -32,11 +33,20 @@ public:
     // first write to it that failed, if any did.
     std::optional<int> FinishStandardOutput();
 
+    // From now on a write to standard output that finds its reader gone
+    // erases the progress line and calls `end`, which ends the process. Each
+    // line goes out as it is printed then, so that the end comes at once.
+    void EndWhenOutputCloses(std::function<void()> end);
+
+    // Whether a write to standard output found its reader gone.
+    bool OutputClosed();
+
 private:
     void Erase();  // with mutex_ held
     void Draw();   // with mutex_ held
     void Write(std::FILE *stream, std::string_view line);  // with mutex_ held
     void Flush(std::FILE *stream);                         // with mutex_ held
+    void OutputFailed(int error);                          // with mutex_ held
 
     std::mutex mutex_;
     std::string progress_;       // the text shown, empty when none is
@@ -45,6 +55,8 @@ private:
     bool outputIsTerminal_;
     bool errorIsTerminal_;
     std::optional<int> outputFailure_;
+    bool outputClosed_ = false;
+    std::function<void()> endWhenOutputCloses_;
 };
 
 } // namespace kirilon::cli

@@ -8,15 +8,32 @@
 
 namespace kirilon::cli {
 
+namespace {
+
+// The size as counted: none when it cannot be read.
+std::int64_t CountedSize(const std::string &path)
+{
+    std::error_code failed;
+    const auto size = std::filesystem::file_size(FileSystemPath(path), failed);
+    return failed ? 0 : static_cast<std::int64_t>(size);
+}
+
+} // namespace
+
 void CountJobs(const ConvertOptions &options, ProgressCounts &counts)
 {
     WalkJobs(options.paths, {options.recursive, options.mask, options.followLinks}, [&](FileJob job) {
         ++counts.filesTotal;
-        std::error_code failed;
-        const auto size = std::filesystem::file_size(FileSystemPath(job.path), failed);
-        if (job.kind != FileJob::Kind::Failed && job.kind != FileJob::Kind::Link && !failed)
-            counts.bytesTotal += static_cast<std::int64_t>(size);
+        if (job.kind == FileJob::Kind::Convert && !options.check)
+            counts.bytesTotal += CountedSize(job.path);
     });
+}
+
+void CountRestOf(const std::string &path, BytesCounter &counter)
+{
+    const std::int64_t rest = CountedSize(path) - counter.Counted();
+    if (rest > 0)
+        counter.AdvanceBy(static_cast<std::size_t>(rest));
 }
 
 } // namespace kirilon::cli

@@ -15,6 +15,8 @@ int StatusAfterStandardOutput(ConsoleLines &console, int status)
     const std::optional<int> failure = console.FinishStandardOutput();
     if (!failure)
         return status;
+    if (console.OutputClosed())
+        return ExitStatus::OutputClosed;   // quietly, as a pipeline expects
     console.PrintLine(stderr, "kirilon-convert: " + FailureLine(Translated(StandardOutputName), StandardOutputFailureText(*failure)));
     return ExitStatus::SomeFailed;
 }

@@ -119,5 +119,37 @@ TEST_F(Progress, NoneForShortWorkOnATerminal)
     EXPECT_NE(result.out.find("3 converted, 0 failed, 0 skipped"), std::string::npos);
 }
 
+// The total counts what will be converted: an old copy beside its source is
+// skipped, so it is no part of it, and a --check run reads too little of
+// each file for bytes to mean anything.
+struct ProgressTotalCase {
+    const char *name;
+    std::vector<std::string> options;
+    std::string total;   // what every drawn line shows after the bytes done
+};
+
+class ProgressTotal : public testing::TestWithParam<ProgressTotalCase> {};
+
+TEST_P(ProgressTotal, CountsOnlyWhatWillBeConverted)
+{
+    TemporaryFolder folder;
+    WriteFile(folder / "R.PRN", SampleReport(3'000'000));
+    WriteFile(folder / "R_c.PRN", SampleReport(3'000'000));
+    std::string command = std::string("KIRILON_PROGRESS_DELAY=0 ") + KIRILON_CONVERT_PATH;
+    for (const std::string &option : GetParam().options)
+        command += " " + option;
+    command += " -r " + folder.Path();
+    const CommandResult result = RunProgram("/usr/bin/script", {"-q", "-e", "-c", command, "/dev/null"});
+    ASSERT_EQ(result.exitStatus, 0) << result.out;
+    ASSERT_TRUE(HasProgressLine(result.out)) << result.out;
+    EXPECT_NE(result.out.find(GetParam().total), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find(" of 6.0 MB"), std::string::npos) << result.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ProgressTotal,
+                         testing::Values(ProgressTotalCase {"Conversion", {}, " MB of 3.0 MB, "},
+                                         ProgressTotalCase {"Check", {"--check"}, "2 files, 0.0 MB, "}),
+                         [](const testing::TestParamInfo<ProgressTotalCase> &info) { return info.param.name; });
+
 } // namespace
 } // namespace kirilon::test

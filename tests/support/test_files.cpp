@@ -55,4 +55,19 @@ Bytes ConvertByteByByte(const Bytes &source, bool collapseSpaces)
     return output;
 }
 
+Bytes WithLineEnds(const Bytes &text, LineEnds ends)
+{
+    Bytes output;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool crBefore = i > 0 && text[i - 1] == '\r';
+        const bool lfAfter = i + 1 < text.size() && text[i + 1] == '\n';
+        if (ends == LineEnds::Lf && text[i] == '\r' && lfAfter)
+            continue;
+        if (ends == LineEnds::Crlf && text[i] == '\n' && !crBefore)
+            output.push_back('\r');
+        output.push_back(text[i]);
+    }
+    return output;
+}
+
 } // namespace kirilon::test

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "conversion/line_ends.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -42,5 +44,10 @@ std::filesystem::path NativePath(const std::string &path);
 // rules: ConvertLetter for each byte, and with collapseSpaces a source space
 // dropped when the last written byte is a space.
 Bytes ConvertByteByByte(const Bytes &source, bool collapseSpaces);
+
+// What the line-end rule means, said the plain way on a whole text: with LF,
+// each CR LF becomes LF; with CR LF, each LF that no CR comes before becomes
+// CR LF; every other byte stays.
+Bytes WithLineEnds(const Bytes &text, LineEnds ends);
 
 } // namespace kirilon::test
