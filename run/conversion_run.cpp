@@ -1,5 +1,7 @@
 #include "conversion_run.h"
 
+#include "conversion/unconvertible_text.h"
+#include "run/source_verdict.h"
 #include "io/in_out_error.h"
 #include "text/output_name.h"
 
@@ -64,8 +66,11 @@ PlatformFile OpenReplacement(const std::string &outputPath, const PlatformFile &
 ConversionRun::ConversionRun(const std::string &sourcePath, const ConversionOptions &conversion, OutputMode mode,
                              ConversionBuffers &buffers, const RunOptions &options)
     : source_(PlatformFile::OpenSource(sourcePath, &total_)),
-      lengths_(conversion),
-      converter_(conversion),
+      ownVerdict_(JudgeStart(options.sourceFromVerdict, buffers)),
+      conversion_(ownVerdict_ ? WithSourceOf(conversion, *ownVerdict_) : conversion),
+      sourceFromVerdict_(options.sourceFromVerdict),
+      lengths_(conversion_),
+      converter_(conversion_),
       buffers_(buffers),
       reader_(ReaderFor(buffers)),
       outputPath_(MakeOutputName(sourcePath)),
@@ -87,6 +92,16 @@ void ConversionRun::OpenOutput(OutputMode mode, OutputNameSeen outputName)
         output_.emplace(OpenEmptyOutput(outputPath_, source_));
 }
 
+// A source read as its own code page is judged before its converter is
+// made, from a read of its first bytes of its own.
+std::optional<CodePageVerdict> ConversionRun::JudgeStart(bool sourceFromVerdict, ConversionBuffers &buffers) const
+{
+    if (!sourceFromVerdict)
+        return std::nullopt;
+    const std::span<std::uint8_t> sample = buffers.SourceBlock().first(std::min(buffers.BlockSize(), VerdictSampleSize));
+    return JudgeCodePage(sample.first(source_.ReadAt(0, sample)));
+}
+
 // The verdict reads what the run reads: the first block, taken here as the
 // first CopyNextBlock would take it and kept for it. A failure to read it is
 // raised here, before anything at the output's name is touched.
@@ -98,8 +113,8 @@ void ConversionRun::JudgeFirstBlock()
         return;
     const std::size_t held = static_cast<std::size_t>(std::min<std::int64_t>(
         firstSize_, static_cast<std::int64_t>(std::min(first_->source.size(), VerdictSampleSize))));
-    const CodePageVerdict verdict = JudgeCodePage(first_->source.first(held));
-    if (IsAgainst866(verdict))
+    const CodePageVerdict verdict = ownVerdict_ ? *ownVerdict_ : JudgeCodePage(first_->source.first(held));
+    if (LeavesAlone(conversion_, sourceFromVerdict_, verdict))
         refusal_ = verdict;
 }
 
@@ -133,7 +148,8 @@ const ConvertingReader::Block &ConversionRun::ReadHere()
     here_.start = position_;
     here_.source = buffer.first(length);
     here_.lastWasSpaceBefore = lastWasSpace_;
-    here_.output = {output, converter_.Convert(here_.source, output)};
+    here_.output = {output, converter_.Convert(here_.source, output, position_)};
+    here_.heldBack = converter_.HeldBack();
     return here_;
 }
 
@@ -202,9 +218,14 @@ bool ConversionRun::CopyNextBlock()
     } else {
         next = NextBlock(size);
     }
-    if (!next)
+    if (!next) {
+        // A character cut by the end of the source.
+        if (heldBack_ > 0)
+            throw UnconvertibleText::InvalidUtf8(position_ - static_cast<std::int64_t>(heldBack_));
         return false;
+    }
     const ConvertingReader::Block &block = *next;
+    heldBack_ = block.heldBack;
     lastWasSpaceBefore_ = block.lastWasSpaceBefore;
     sourceBlock_ = block.source;
     outputBlock_ = block.output;

@@ -33,12 +33,15 @@ enum class OutputMode { InPlace, Whole };
 struct RunOptions {
     // Judge the source from its first bytes before the output is opened, and
     // end the run there when they are clearly in another code page
-    // (IsAgainst866): nothing at the output's name is touched then.
+    // (LeavesAlone): nothing at the output's name is touched then.
     bool judgeSource = false;
     // What is known of the output's name: a whole output whose name the
     // command's walk has just seen free is made without a look there first
     // (see TemporaryOutput).
     OutputNameSeen outputName = OutputNameSeen::Unknown;
+    // Read each source as the code page its verdict names, instead of the
+    // conversion's source (see PageOfVerdict).
+    bool sourceFromVerdict = false;
 };
 
 // The files, buffers and space state of one ConvertFile run. The receiver's
@@ -126,12 +129,16 @@ private:
     const ConvertingReader::Block &ReadHere();
     const ConvertingReader::Block *NextBlock(std::int64_t &size);
     void JudgeFirstBlock();
+    std::optional<CodePageVerdict> JudgeStart(bool sourceFromVerdict, ConversionBuffers &buffers) const;
     void OpenOutput(OutputMode mode, OutputNameSeen outputName);
 
     // In this order: the buffers and the reader are in place before the output
     // is opened, and the reader leaves the source before the source closes.
     std::int64_t total_ = 0;                // first: the source's open gives it
     PlatformFile source_;
+    std::optional<CodePageVerdict> ownVerdict_; // read from its first bytes, for a source read as its own
+    ConversionOptions conversion_;          // with the source's code page its own, for such a source
+    bool sourceFromVerdict_;
     BlockConverter lengths_;                // asked only how source and output bytes match
     BlockConverter converter_;              // converts the blocks read on this thread
     ConversionBuffers &buffers_;
@@ -155,6 +162,7 @@ private:
     std::int64_t outputBefore_ = 0;         // output length before the current block
     bool lastWasSpaceBefore_ = false;       // whether the block followed a written space
     std::size_t bytesToAdvance_ = 0;
+    std::size_t heldBack_ = 0;              // bytes of a cut character at the end of the blocks so far
     std::optional<EInOutError> writeFailure_;
 };
 

@@ -27,7 +27,8 @@ JobOutcome ConvertJob(const FileJob &job, const ConvertOptions &options, Progres
     }
     try {
         BytesCounter counter(counts.bytesDone);
-        const RunOptions run {!options.force, job.outputSeenFree ? OutputNameSeen::Free : OutputNameSeen::Unknown};
+        const RunOptions run {!options.force, job.outputSeenFree ? OutputNameSeen::Free : OutputNameSeen::Unknown,
+                              options.sourceFromVerdict};
         std::optional<CodePageVerdict> refusal;
         shortage.Run([&] {
             refusal = ConvertFile(job.path, options.conversion, counter, OutputMode::Whole, buffers, run);

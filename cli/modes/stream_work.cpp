@@ -3,6 +3,8 @@
 #include "cli/modes/stream_error.h"
 #include "cli/options/exit_status.h"
 #include "cli/report/failure_line.h"
+#include "cli/report/stream_names.h"
+#include "conversion/unconvertible_text.h"
 
 #include <cstdio>
 #include <optional>
@@ -20,6 +22,10 @@ int WorkOnStandardStreams(const ConvertOptions &options, const StreamWork &work)
         return work(console, counts);
     } catch (const EStreamError &failure) {
         console.PrintLine(stderr, FailureLine(failure.Stream(), failure.what()));
+        return ExitStatus::SomeFailed;
+    } catch (const UnconvertibleText &failure) {
+        // What was converted before it has been written: a stream cannot take it back.
+        console.PrintLine(stderr, FailureLine(StandardInputName, failure.what()));
         return ExitStatus::SomeFailed;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "io/console.h"
 #include "cli/options/exit_status.h"
+#include "conversion/kernel_table.h"
 #include "kirilon_version.h"
 #include "text/name_mask.h"
 #include "text/terminal_text.h"
@@ -29,19 +30,51 @@ unsigned ProcessorCount()
     return std::clamp(count, 1u, MaxJobs);
 }
 
-// The spellings --to takes, letter case ignored.
-std::optional<OutputEncoding> EncodingNamed(std::string name)
+std::string LowerCase(std::string name)
 {
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name;
+}
+
+// The spellings --from and --to take, letter case ignored.
+std::optional<CodePage> CodePageNamed(const std::string &given)
+{
+    const std::string name = LowerCase(given);
     if (name == "utf-8" || name == "utf8")
-        return OutputEncoding::Utf8;
+        return CodePage::Utf8;
     if (name == "cp1251" || name == "1251" || name == "windows-1251" || name == "cp-1251")
-        return OutputEncoding::Cp1251;
+        return CodePage::Cp1251;
+    if (name == "cp866" || name == "866" || name == "ibm866" || name == "cp-866")
+        return CodePage::Cp866;
+    if (name == "koi8-r" || name == "koi8r")
+        return CodePage::Koi8R;
+    if (name == "iso-8859-5" || name == "iso8859-5")
+        return CodePage::Iso8859_5;
+    if (name == "mac-cyrillic" || name == "maccyrillic")
+        return CodePage::MacCyrillic;
+    if (name == "ibm855" || name == "cp855" || name == "855")
+        return CodePage::Ibm855;
     return std::nullopt;
 }
 
-void DeclareOptions(CLI::App &app, ConvertOptions &options, bool &keepSpaces, std::string &encodingName)
+std::optional<OutputEncoding> EncodingNamed(const std::string &name)
+{
+    switch (CodePageNamed(name).value_or(CodePage::Koi8R)) {
+    case CodePage::Utf8: return OutputEncoding::Utf8;
+    case CodePage::Cp1251: return OutputEncoding::Cp1251;
+    case CodePage::Cp866: return OutputEncoding::Cp866;
+    default: return std::nullopt;
+    }
+}
+
+std::string VersionText()
+{
+    return std::string(ProgramName) + " " + KirilonVersion + "\nkernels: " + BestKernelLevelName();
+}
+
+void DeclareOptions(CLI::App &app, ConvertOptions &options, bool &keepSpaces, std::string &encodingName,
+                    std::string &sourceName)
 {
     // Unknown options are left over rather than refused by CLI11, whose
     // complaint about a missing PATH would otherwise hide them.
@@ -63,17 +96,26 @@ void DeclareOptions(CLI::App &app, ConvertOptions &options, bool &keepSpaces, st
         ->type_name("N")
         ->check(CLI::Range(1u, MaxJobs).description(""));
     app.add_flag("-q,--quiet", options.quiet, "Print failures only");
+    app.add_option("--from", sourceName,
+                   "What the files are read as: 866 (DOS Cyrillic, the default), koi8-r, 1251, iso-8859-5, "
+                   "mac-cyrillic, ibm855, utf-8, or auto (each file as the code page its verdict names)")
+        ->type_name("CODEPAGE");
     app.add_option("--to", encodingName,
-                   "The output's encoding: cp1251 (Windows Cyrillic, the default) or utf-8")
+                   "The output's encoding: cp1251 (Windows Cyrillic, the default), utf-8 or 866")
         ->type_name("ENCODING");
     app.add_flag("--check", options.check,
                  "Write nothing: print each file's code page (866, 1251, KOI8-R, UTF-8 or none to go by)");
     app.add_flag("--force", options.force,
                  "Convert every file, also one that looks like code page 1251, KOI8-R or UTF-8 already");
-    app.set_version_flag("--version", std::string(ProgramName) + " " + KirilonVersion,
-                         "Print the version and exit");
+    app.set_version_flag("--version", VersionText(),
+                         "Print the version and the kernels' instruction level, and exit");
     app.footer("Each file is judged before it is converted: one that looks like code page 1251, KOI8-R or "
                "UTF-8 is not converted (unless --force) and counted as not in code page 866.\n\n"
+               "A character the output's code page lacks: in 1251 output one that code page 866 has is "
+               "written as its 866 byte (box drawing); any other fails the file, naming the character and "
+               "its byte offset, and nothing is written. A UTF-8 source loses its byte-order mark; invalid "
+               "UTF-8 fails the file. KIRILON_CPU_LEVEL=sse2, ssse3 or avx2 caps the kernels' instruction "
+               "level.\n\n"
                "Exit status: 0 when every file was converted, 1 when any failed (the others are still "
                "converted), 2 for a usage error (nothing is converted). A file left as not in code page 866 "
                "is no failure.");
@@ -116,7 +158,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char *const *argv)
                  ProgramName);
     bool keepSpaces = false;
     std::string encodingName;
-    DeclareOptions(app, parsed.options, keepSpaces, encodingName);
+    std::string sourceName;
+    DeclareOptions(app, parsed.options, keepSpaces, encodingName, sourceName);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp &answer) {
@@ -141,11 +184,24 @@ ParsedCommandLine ParseCommandLine(int argc, const char *const *argv)
     if (app.count("--to") > 0) {
         const std::optional<OutputEncoding> encoding = EncodingNamed(encodingName);
         if (!encoding) {
-            ReportUsageError("--to: unknown encoding " + encodingName + "; cp1251 or utf-8");
+            ReportUsageError("--to: unknown encoding " + encodingName + "; cp1251, utf-8 or 866");
             parsed.exitStatus = ExitStatus::UsageError;
             return parsed;
         }
         parsed.options.conversion.encoding = *encoding;
+    }
+    if (app.count("--from") > 0) {
+        const std::optional<CodePage> source = CodePageNamed(sourceName);
+        if (LowerCase(sourceName) == "auto") {
+            parsed.options.sourceFromVerdict = true;
+        } else if (!source) {
+            ReportUsageError("--from: unknown code page " + sourceName +
+                             "; 866, koi8-r, 1251, iso-8859-5, mac-cyrillic, ibm855, utf-8 or auto");
+            parsed.exitStatus = ExitStatus::UsageError;
+            return parsed;
+        } else {
+            parsed.options.conversion.source = *source;
+        }
     }
     const auto &paths = parsed.options.paths;
     if (paths.size() > 1 && std::find(paths.begin(), paths.end(), "-") != paths.end()) {

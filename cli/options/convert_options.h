@@ -17,7 +17,8 @@ struct ConvertOptions {
     bool quiet = false;
     bool check = false;   // print each file's code page verdict, write nothing
     bool force = false;   // convert whatever the verdict
-    ConversionOptions conversion;     // -k and --to
+    ConversionOptions conversion;     // -k, --from and --to
+    bool sourceFromVerdict = false;   // --from auto: each file as the code page its verdict names
 
     bool IsFilter() const { return paths.size() == 1 && paths.front() == "-"; }
 };

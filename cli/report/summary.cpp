@@ -19,7 +19,7 @@ std::string Summary::Text() const
 {
     return std::to_string(converted_) + " converted, " + std::to_string(failed_) + " failed, " +
            std::to_string(skipped_) + " skipped" +
-           (notIn866_ > 0 ? ", " + std::to_string(notIn866_) + " not in code page 866" : std::string());
+           (notIn866_ > 0 ? ", " + LeftAloneCount(notIn866_, readAs_) : std::string());
 }
 
 std::string Summary::InterruptedText() const

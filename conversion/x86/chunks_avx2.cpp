@@ -6,16 +6,17 @@
 
 namespace kirilon::x86_chunks {
 
-std::size_t Avx2Cp1251(const std::uint8_t *in, std::size_t size, std::uint8_t *out, unsigned &lastWasSpace) noexcept
+std::size_t Avx2Bytes(const PairTables &tables, const std::uint8_t *in, std::size_t size, std::uint8_t *out,
+                      unsigned &lastWasSpace) noexcept
 {
-    const std::size_t length = ConvertChunks32Here(in, size, out);
+    const std::size_t length = ConvertChunks32Here(tables, in, size, out);
     if (size > 0)
         lastWasSpace = in[size - 1] == 0x20 ? 1 : 0;
     return length;
 }
 
 constinit const Kernels Avx2Kernels {
-    .cp1251 = Avx2Cp1251, .cp1251Collapsing = CollapseChunks32Here,
+    .bytes = Avx2Bytes, .bytesCollapsing = CollapseChunks32Here,
     .utf8 = Utf8Chunks32Here<false>, .utf8Collapsing = Utf8Chunks32Here<true>,
 };
 
