@@ -1,5 +1,6 @@
 #include "scalar_kernels.h"
 
+#include "conversion/ascii_words.h"
 #include "conversion/pair_tables.h"
 
 #include <array>
@@ -11,15 +12,8 @@ namespace {
 
 constexpr std::uint8_t Space = 0x20;
 
-constexpr std::uint64_t HighBits = 0x8080808080808080u;
-
-// The high bit of each byte of `word` that is a space, and no other bit.
-std::uint64_t SpacesOf(std::uint64_t word) noexcept
-{
-    constexpr std::uint64_t LowBits = 0x7F7F7F7F7F7F7F7Fu;
-    const std::uint64_t differs = word ^ (0x0101010101010101u * Space);
-    return ~(((differs & LowBits) + LowBits) | differs) & HighBits;
-}
+using ascii_words::HighBits;
+using ascii_words::SpacesOf;
 
 // Each byte's word is stored whole (its top byte is overwritten by the next
 // one) and the output moves on by the count, or by nothing for a dropped

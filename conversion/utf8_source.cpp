@@ -1,5 +1,6 @@
 #include "utf8_source.h"
 
+#include "conversion/ascii_words.h"
 #include "conversion/pair_tables.h"
 #include "conversion/unconvertible_text.h"
 
@@ -12,7 +13,6 @@ namespace {
 
 constexpr std::uint8_t Space = 0x20;
 constexpr char32_t ByteOrderMark = 0xFEFF;
-constexpr std::uint64_t HighBits = 0x8080808080808080u;
 
 bool IsContinuation(std::uint8_t byte) noexcept
 {
@@ -46,13 +46,8 @@ bool SecondFits(std::uint8_t lead, std::uint8_t second) noexcept
     }
 }
 
-// The high bit of each byte of `word` that is a space, and no other bit.
-std::uint64_t SpacesOf(std::uint64_t word) noexcept
-{
-    constexpr std::uint64_t LowBits = 0x7F7F7F7F7F7F7F7Fu;
-    const std::uint64_t differs = word ^ (0x0101010101010101u * Space);
-    return ~(((differs & LowBits) + LowBits) | differs) & HighBits;
-}
+using ascii_words::HighBits;
+using ascii_words::SpacesOf;
 
 } // namespace
 
