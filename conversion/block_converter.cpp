@@ -1,7 +1,5 @@
 #include "block_converter.h"
 
-#include <algorithm>
-
 #include "conversion/unconvertible_text.h"
 
 namespace kirilon {
@@ -24,13 +22,14 @@ void BlockConverter::CheckPlaces(std::span<const std::uint8_t> source, std::int6
 {
     if (!tables_->lacksAny)
         return;
-    const auto lacking = std::find_if(source.begin(), source.end(), [this](std::uint8_t byte) { return tables_->lacking[byte]; });
-    if (lacking == source.end())
+    const std::size_t at = firstLacking_(*tables_, source.data(), source.size());
+    if (at == source.size())
         return;
-    const std::int64_t offset = start + (lacking - source.begin());
-    const char32_t character = tables_->characters[*lacking];
+    const std::uint8_t lacking = source[at];
+    const std::int64_t offset = start + static_cast<std::int64_t>(at);
+    const char32_t character = tables_->characters[lacking];
     if (character == 0)
-        throw UnconvertibleText::UndefinedByte(*lacking, offset, options_.source);
+        throw UnconvertibleText::UndefinedByte(lacking, offset, options_.source);
     throw UnconvertibleText::NoPlaceFor(character, offset, PageOf(options_.encoding));
 }
 

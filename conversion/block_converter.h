@@ -32,7 +32,7 @@ public:
     // processor's gives the highest it has).
     explicit BlockConverter(const ConversionOptions &options, const Kernels &kernels = BestKernels()) noexcept
         : options_(options), tables_(&PairTablesFor(options.source, options.encoding)), chunks_(kernels.For(options)),
-          rest_(ScalarKernels().For(options))
+          rest_(ScalarKernels().For(options)), firstLacking_(kernels.firstLacking)
     {
         if (options.source == CodePage::Utf8)
             utf8_.emplace(options);
@@ -93,6 +93,7 @@ private:
     std::optional<Utf8Source> utf8_;  // for a UTF-8 source
     Kernels::Kernel chunks_;   // the whole chunks of a block
     Kernels::Kernel rest_;     // the bytes after them
+    LackingFinder *firstLacking_;
     bool lastWasSpace_ = false;
 };
 

@@ -18,7 +18,7 @@ namespace {
 
 constexpr Kernels Scalar {
     .bytes = scalar::Bytes, .bytesCollapsing = scalar::BytesCollapsing,
-    .utf8 = scalar::Utf8, .utf8Collapsing = scalar::Utf8Collapsing,
+    .utf8 = scalar::Utf8, .utf8Collapsing = scalar::Utf8Collapsing, .firstLacking = scalar::FirstLacking,
 };
 
 #if defined(KIRILON_X86_CHUNKS)

@@ -25,6 +25,10 @@ const char *KernelLevelName(KernelLevel level) noexcept;
 using KernelFunction = std::size_t(const PairTables &tables, const std::uint8_t *in, std::size_t size,
                                    std::uint8_t *out, unsigned &lastWasSpace) noexcept;
 
+// The offset in the `size` bytes at `in` of the first whose character the
+// pair's target lacks, or `size` when none is.
+using LackingFinder = std::size_t(const PairTables &tables, const std::uint8_t *in, std::size_t size) noexcept;
+
 struct Kernels {
     using Kernel = KernelFunction *;
 
@@ -36,6 +40,7 @@ struct Kernels {
     Kernel bytesCollapsing;  // the same, each space after a written space dropped
     Kernel utf8;             // every byte as its UTF-8 sequence
     Kernel utf8Collapsing;   // the same, each space after a written space dropped
+    LackingFinder *firstLacking;
 
     constexpr Kernel For(const ConversionOptions &options) const noexcept
     {

@@ -58,6 +58,8 @@ PairTables TablesOf(CodePage source, OutputEncoding target)
         if (defined)
             mapped = target == OutputEncoding::Utf8 ? 0 : TargetByteOf(target, character);
         tables.lacking[byte] = mapped < 0;
+        if (mapped < 0)
+            tables.lackingRows[byte & 0x0F] |= static_cast<std::uint8_t>(1u << ((byte >> 4) - 8));
         tables.lacksAny = tables.lacksAny || tables.lacking[byte];
         tables.bytes[byte] = mapped < 0 ? PairTables::PlaceholderByte : static_cast<std::uint8_t>(mapped);
         tables.utf8[byte] = Utf8SequenceOf(defined ? character : U'\u00BF');

@@ -28,6 +28,9 @@ struct PairTables {
     // Whether the target has no place for the byte's character.
     std::array<bool, 256> lacking;
     bool lacksAny;
+    // The same for the vector kernels, by low nibble: bit r for the byte
+    // 0x80 + 16r + low (the lower half, ASCII, lacks nothing).
+    alignas(16) std::array<std::uint8_t, 16> lackingRows;
     // For a single-byte target: each byte's byte there; the lower half is
     // ASCII, the same in every code page, and maps to itself.
     alignas(64) std::array<std::uint8_t, 256> bytes;

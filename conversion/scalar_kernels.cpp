@@ -119,4 +119,12 @@ std::size_t Utf8Collapsing(const PairTables &tables, const std::uint8_t *in, std
     return WordsToUtf8<true>(tables, in, size, out, lastWasSpace);
 }
 
+std::size_t FirstLacking(const PairTables &tables, const std::uint8_t *in, std::size_t size) noexcept
+{
+    std::size_t i = 0;
+    while (i < size && !tables.lacking[in[i]])
+        ++i;
+    return i;
+}
+
 } // namespace kirilon::scalar

@@ -20,4 +20,6 @@ KernelFunction BytesCollapsing;
 KernelFunction Utf8;
 KernelFunction Utf8Collapsing;
 
+LackingFinder FirstLacking;
+
 } // namespace kirilon::scalar

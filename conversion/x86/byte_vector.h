@@ -33,6 +33,12 @@ struct ByteVector<16> {
     operator __m128i() const noexcept { return value; }
 
     static ByteVector Splat(std::uint8_t byte) noexcept { return _mm_set1_epi8(static_cast<char>(byte)); }
+    static ByteVector Load(const std::uint8_t *at) noexcept
+    {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+    }
+    // A bit for each byte: its high bit.
+    friend std::uint32_t MaskOf(ByteVector a) noexcept { return static_cast<std::uint32_t>(_mm_movemask_epi8(a)); }
     static ByteVector Table(const ShuffleTable &table) noexcept { return Table(table.data()); }
     // Sixteen bytes from 16-byte aligned memory.
     static ByteVector Table(const std::uint8_t *aligned) noexcept
@@ -78,6 +84,11 @@ struct ByteVector<32> {
     operator __m256i() const noexcept { return value; }
 
     static ByteVector Splat(std::uint8_t byte) noexcept { return _mm256_set1_epi8(static_cast<char>(byte)); }
+    static ByteVector Load(const std::uint8_t *at) noexcept
+    {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at));
+    }
+    friend std::uint32_t MaskOf(ByteVector a) noexcept { return static_cast<std::uint32_t>(_mm256_movemask_epi8(a)); }
     static ByteVector Table(const ShuffleTable &table) noexcept { return Table(table.data()); }
     static ByteVector Table(const std::uint8_t *aligned) noexcept
     {

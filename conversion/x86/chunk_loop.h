@@ -41,6 +41,13 @@ struct UpperRows {
     }
 };
 
+// Each byte's row, its high nibble, as a shuffle looks a row's value up.
+template <std::size_t Width>
+inline ByteVector<Width> RowsOf(ByteVector<Width> bytes) noexcept
+{
+    return bytes.template ShiftLanesRight<4>() & ByteVector<Width>::Splat(0x0F);
+}
+
 // Each byte's row index for row `row` of the upper half (see UpperRows).
 template <std::size_t Width>
 inline ByteVector<Width> IndexInRow(ByteVector<Width> bytes, std::size_t row) noexcept
@@ -56,6 +63,35 @@ inline ByteVector<Width> ConvertByRows(const UpperRows<Width> &upper, ByteVector
     for (std::size_t row = 0; row < upper.rows.size(); ++row)
         converted = converted | Lookup(upper.rows[row], IndexInRow(bytes, row));
     return converted;
+}
+
+// The first byte of whole chunks whose character the target lacks: each
+// byte's bit in the pair's lackingRows, looked up by its low nibble and
+// picked by its row (the lower half's rows pick none), a chunk at a time.
+template <std::size_t Width>
+inline std::size_t FirstLackingHere(const PairTables &tables, const std::uint8_t *in, std::size_t size) noexcept
+{
+    using Bytes = ByteVector<Width>;
+    static constexpr ShuffleTable RowBits = [] {
+        ShuffleTable bits {};
+        for (std::size_t row = 8; row < 16; ++row)
+            bits[row] = static_cast<std::uint8_t>(1u << (row - 8));
+        return bits;
+    }();
+    const Bytes lackingRows = Bytes::Table(tables.lackingRows.data());
+    const Bytes rowBits = Bytes::Table(RowBits);
+    constexpr std::uint32_t AllBytes = Width == 32 ? 0xFFFFFFFFu : 0xFFFFu;
+    std::size_t i = 0;
+    for (; i + Width <= size; i += Width) {
+        const Bytes bytes = Bytes::Load(in + i);
+        const Bytes lacking = Lookup(lackingRows, bytes & Bytes::Splat(0x0F)) & Lookup(rowBits, RowsOf(bytes));
+        const std::uint32_t found = ~MaskOf(lacking == Bytes::Splat(0)) & AllBytes;
+        if (found != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(found));
+    }
+    while (i < size && !tables.lacking[in[i]])
+        ++i;
+    return i;
 }
 
 // For each 8-bit mask of kept bytes, the positions of those bytes in order,

@@ -18,7 +18,8 @@ extern const Kernels Avx2Kernels;        // the same 32 bytes at a time with AVX
 extern const Kernels Avx512Vbmi2Kernels; // AVX-512's byte permutes and byte compress (BW, VBMI, VBMI2,
                                          // with BMI2 and popcnt), 64 bytes a turn to 1251, 63 to UTF-8
 
-// The kernel that a higher level borrows.
+// The kernels that a higher level borrows.
 KernelFunction Avx2Bytes;
+LackingFinder Avx2FirstLacking;
 
 } // namespace kirilon::x86_chunks

@@ -15,9 +15,14 @@ std::size_t Avx2Bytes(const PairTables &tables, const std::uint8_t *in, std::siz
     return length;
 }
 
+std::size_t Avx2FirstLacking(const PairTables &tables, const std::uint8_t *in, std::size_t size) noexcept
+{
+    return FirstLackingHere<32>(tables, in, size);
+}
+
 constinit const Kernels Avx2Kernels {
     .bytes = Avx2Bytes, .bytesCollapsing = CollapseChunks32Here,
-    .utf8 = Utf8Chunks32Here<false>, .utf8Collapsing = Utf8Chunks32Here<true>,
+    .utf8 = Utf8Chunks32Here<false>, .utf8Collapsing = Utf8Chunks32Here<true>, .firstLacking = Avx2FirstLacking,
 };
 
 } // namespace kirilon::x86_chunks

@@ -184,7 +184,7 @@ constinit const Kernels Avx512Vbmi2Kernels {
     // AVX-512 has no faster form: with nothing to compress, its byte permute
     // costs what AVX2's shuffle does.
     .bytes = Avx2Bytes, .bytesCollapsing = CollapseChunks64Here,
-    .utf8 = Utf8Chunks63Here<false>, .utf8Collapsing = Utf8Chunks63Here<true>,
+    .utf8 = Utf8Chunks63Here<false>, .utf8Collapsing = Utf8Chunks63Here<true>, .firstLacking = Avx2FirstLacking,
 };
 
 } // namespace kirilon::x86_chunks

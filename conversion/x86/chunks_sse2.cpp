@@ -9,7 +9,7 @@ namespace kirilon::x86_chunks {
 // time: the byte and word loops do it, eight bytes of ASCII a turn to UTF-8.
 constinit const Kernels Sse2Kernels {
     .bytes = scalar::Bytes, .bytesCollapsing = scalar::BytesCollapsing,
-    .utf8 = scalar::Utf8, .utf8Collapsing = scalar::Utf8Collapsing,
+    .utf8 = scalar::Utf8, .utf8Collapsing = scalar::Utf8Collapsing, .firstLacking = scalar::FirstLacking,
 };
 
 } // namespace kirilon::x86_chunks

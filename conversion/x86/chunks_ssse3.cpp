@@ -22,7 +22,7 @@ std::size_t Ssse3Bytes(const PairTables &tables, const std::uint8_t *in, std::si
 
 constinit const Kernels Ssse3Kernels {
     .bytes = Ssse3Bytes, .bytesCollapsing = CollapseChunksHere,
-    .utf8 = Utf8ChunksHere<false>, .utf8Collapsing = Utf8ChunksHere<true>,
+    .utf8 = Utf8ChunksHere<false>, .utf8Collapsing = Utf8ChunksHere<true>, .firstLacking = FirstLackingHere<16>,
 };
 
 } // namespace kirilon::x86_chunks

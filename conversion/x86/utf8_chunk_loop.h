@@ -39,13 +39,6 @@ inline bool IsArithmeticRow(const PairTables &tables, std::size_t row) noexcept
     return true;
 }
 
-// Each byte's row, its high nibble, as a shuffle looks a row's value up.
-template <std::size_t Width>
-inline ByteVector<Width> RowsOf(ByteVector<Width> bytes) noexcept
-{
-    return bytes.template ShiftLanesRight<4>() & ByteVector<Width>::Splat(0x0F);
-}
-
 template <std::size_t Width>
 struct TableRow {
     std::uint8_t row;
@@ -192,10 +185,9 @@ inline std::uint8_t *PackSequences(const Sequences<16> &sequences, std::uint8_t 
 // Whole 16-byte chunks to UTF-8, with the space rule when Collapse. A chunk
 // of ASCII is stored as it is (packed when it drops a space).
 template <bool Collapse>
-std::size_t Utf8ChunksHere(const PairTables &tables, const std::uint8_t *in, std::size_t size, std::uint8_t *output,
+std::size_t Utf8ChunksWith(const Utf8Rows<16> &forms, const std::uint8_t *in, std::size_t size, std::uint8_t *output,
                            unsigned &lastWasSpaceAcrossCalls) noexcept
 {
-    const Utf8Rows<16> forms(tables);
     unsigned lastWasSpace = lastWasSpaceAcrossCalls;
     std::uint8_t *out = output;
     for (std::size_t i = 0; i < size; i += 16) {
@@ -234,6 +226,14 @@ std::size_t Utf8ChunksHere(const PairTables &tables, const std::uint8_t *in, std
     }
     lastWasSpaceAcrossCalls = lastWasSpace;
     return static_cast<std::size_t>(out - output);
+}
+
+// The rows are worked out once a call: a kernel call takes a whole block.
+template <bool Collapse>
+std::size_t Utf8ChunksHere(const PairTables &tables, const std::uint8_t *in, std::size_t size, std::uint8_t *output,
+                           unsigned &lastWasSpace) noexcept
+{
+    return Utf8ChunksWith<Collapse>(Utf8Rows<16>(tables), in, size, output, lastWasSpace);
 }
 
 #if defined(__AVX2__)
@@ -299,13 +299,14 @@ std::size_t Utf8Chunks32Here(const PairTables &tables, const std::uint8_t *in, s
                              unsigned &lastWasSpaceAcrossCalls) noexcept
 {
     const Utf8Rows<32> forms(tables);
+    const Utf8Rows<16> forms16(tables);
     unsigned lastWasSpace = lastWasSpaceAcrossCalls;
     std::uint8_t *out = output;
     std::size_t i = 0;
     for (; i + 32 <= size; i += 32) {
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + i));
         if (_mm256_movemask_epi8(bytes) == 0) {
-            out += Utf8ChunksHere<Collapse>(tables, in + i, 32, out, lastWasSpace);
+            out += Utf8ChunksWith<Collapse>(forms16, in + i, 32, out, lastWasSpace);
             continue;
         }
         Sequences<32> sequences = SequencesOf<32>(forms, bytes);
@@ -319,7 +320,7 @@ std::size_t Utf8Chunks32Here(const PairTables &tables, const std::uint8_t *in, s
         lastWasSpace = in[i + 31] == 0x20 ? 1 : 0;
         out = PackSequences32(sequences, out);
     }
-    out += Utf8ChunksHere<Collapse>(tables, in + i, size - i, out, lastWasSpace);
+    out += Utf8ChunksWith<Collapse>(forms16, in + i, size - i, out, lastWasSpace);
     lastWasSpaceAcrossCalls = lastWasSpace;
     return static_cast<std::size_t>(out - output);
 }

@@ -87,6 +87,22 @@ TEST_P(PairKernel, RandomMixesOfTheWholeCodePage)
     }
 }
 
+// The first byte the target lacks, found in whole chunks as the scalar loop finds it.
+TEST_P(PairKernel, FindsTheFirstLackingByteAtEveryPlace)
+{
+    const PairTables &tables = PairTablesFor(GetParam().source, GetParam().target);
+    for (unsigned value = 0x80; value < 0x100; ++value) {
+        for (std::size_t place = 0; place < 96; ++place) {
+            Bytes source(112, 0xA0);
+            source[place] = static_cast<std::uint8_t>(value);
+            for (const std::size_t size : {std::size_t {96}, std::size_t {112}})
+                ASSERT_EQ(KernelsUpTo(GetParam().level).firstLacking(tables, source.data(), size),
+                          ScalarKernels().firstLacking(tables, source.data(), size))
+                    << "value " << value << " at " << place << " of " << size;
+        }
+    }
+}
+
 std::vector<PairCase> PairCases()
 {
     std::vector<PairCase> cases;
