@@ -35,7 +35,7 @@ public:
           rest_(ScalarKernels().For(options)), firstLacking_(kernels.firstLacking)
     {
         if (options.source == CodePage::Utf8)
-            utf8_.emplace(options);
+            utf8_.emplace(options, kernels.Utf8RunFor(options));
     }
     BlockConverter(const ConversionOptions &options, KernelLevel level) noexcept
         : BlockConverter(options, KernelsUpTo(level))

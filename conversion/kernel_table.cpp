@@ -19,6 +19,8 @@ namespace {
 constexpr Kernels Scalar {
     .bytes = scalar::Bytes, .bytesCollapsing = scalar::BytesCollapsing,
     .utf8 = scalar::Utf8, .utf8Collapsing = scalar::Utf8Collapsing, .firstLacking = scalar::FirstLacking,
+    .utf8ToBytes = scalar::NoUtf8Run, .utf8ToBytesCollapsing = scalar::NoUtf8Run,
+    .utf8ToUtf8 = scalar::NoUtf8Run, .utf8ToUtf8Collapsing = scalar::NoUtf8Run,
 };
 
 #if defined(KIRILON_X86_CHUNKS)

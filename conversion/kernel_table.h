@@ -29,8 +29,18 @@ using KernelFunction = std::size_t(const PairTables &tables, const std::uint8_t 
 // pair's target lacks, or `size` when none is.
 using LackingFinder = std::size_t(const PairTables &tables, const std::uint8_t *in, std::size_t size) noexcept;
 
+// A UTF-8 source's leading run of whole chunks that hold nothing but ASCII
+// and the Cyrillic characters of CyrillicTables, to the target (`toUtf8`: as
+// they are, checked; else through `tables`), with `lastWasSpace` as for the
+// kernels: returns the source bytes taken, up to the first chunk that holds
+// anything else (or the last one, which may end inside a character), and
+// puts the output's length in `written`. The caller takes what follows.
+using Utf8RunFunction = std::size_t(const CyrillicTables &tables, const std::uint8_t *in, std::size_t size,
+                                    std::uint8_t *out, std::size_t &written, unsigned &lastWasSpace) noexcept;
+
 struct Kernels {
     using Kernel = KernelFunction *;
+    using Utf8Run = Utf8RunFunction *;
 
     // The vector kernels take whole chunks (`size` a multiple of this), and
     // need as many bytes of room past the output; the scalar ones take any.
@@ -41,12 +51,23 @@ struct Kernels {
     Kernel utf8;             // every byte as its UTF-8 sequence
     Kernel utf8Collapsing;   // the same, each space after a written space dropped
     LackingFinder *firstLacking;
+    Utf8Run utf8ToBytes;              // a UTF-8 source to a single-byte code page
+    Utf8Run utf8ToBytesCollapsing;
+    Utf8Run utf8ToUtf8;               // a UTF-8 source checked and written as it is
+    Utf8Run utf8ToUtf8Collapsing;
 
     constexpr Kernel For(const ConversionOptions &options) const noexcept
     {
         if (options.encoding == OutputEncoding::Utf8)
             return options.collapseSpaces ? utf8Collapsing : utf8;
         return options.collapseSpaces ? bytesCollapsing : bytes;
+    }
+
+    constexpr Utf8Run Utf8RunFor(const ConversionOptions &options) const noexcept
+    {
+        if (options.encoding == OutputEncoding::Utf8)
+            return options.collapseSpaces ? utf8ToUtf8Collapsing : utf8ToUtf8;
+        return options.collapseSpaces ? utf8ToBytesCollapsing : utf8ToBytes;
     }
 };
 

@@ -92,7 +92,26 @@ std::size_t TargetIndex(OutputEncoding target)
     return 0;
 }
 
+CyrillicTables CyrillicOf(OutputEncoding target)
+{
+    CyrillicTables tables {};
+    for (std::size_t index = 0; index < tables.bytes.size(); ++index) {
+        const int byte = TargetByteOf(target, static_cast<char32_t>(0x400 + index));
+        tables.bytes[index] = byte < 0 ? PairTables::PlaceholderByte : static_cast<std::uint8_t>(byte);
+        if (byte < 0)
+            tables.lackingRows[index & 0x0F] |= static_cast<std::uint8_t>(1u << (index >> 4));
+    }
+    return tables;
+}
+
 } // namespace
+
+const CyrillicTables &CyrillicTablesFor(OutputEncoding target) noexcept
+{
+    static const CyrillicTables cp866 = CyrillicOf(OutputEncoding::Cp866);
+    static const CyrillicTables cp1251 = CyrillicOf(OutputEncoding::Cp1251);
+    return target == OutputEncoding::Cp866 ? cp866 : cp1251;
+}
 
 int TargetByteOf(OutputEncoding target, char32_t character) noexcept
 {

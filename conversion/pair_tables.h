@@ -52,4 +52,16 @@ struct PairTables {
 // first call for the pair and kept.
 const PairTables &PairTablesFor(CodePage source, OutputEncoding target) noexcept;
 
+// For a UTF-8 source: the target's bytes of the first 128 Cyrillic
+// characters (U+0400 to U+047F, written D0 80 to D1 BF), where a Russian
+// text's letters are, for the vector decoder; the rest goes the slow way.
+struct CyrillicTables {
+    alignas(64) std::array<std::uint8_t, 128> bytes;
+    // By low nibble: bit r for U+0400 + 16r + low, which the target lacks.
+    alignas(16) std::array<std::uint8_t, 16> lackingRows;
+};
+
+// Made on the first call for a single-byte target, and kept.
+const CyrillicTables &CyrillicTablesFor(OutputEncoding target) noexcept;
+
 } // namespace kirilon

@@ -127,4 +127,11 @@ std::size_t FirstLacking(const PairTables &tables, const std::uint8_t *in, std::
     return i;
 }
 
+std::size_t NoUtf8Run(const CyrillicTables &, const std::uint8_t *, std::size_t, std::uint8_t *, std::size_t &written,
+                      unsigned &) noexcept
+{
+    written = 0;
+    return 0;
+}
+
 } // namespace kirilon::scalar

@@ -22,4 +22,7 @@ KernelFunction Utf8Collapsing;
 
 LackingFinder FirstLacking;
 
+// Takes nothing: without vectors, Utf8Source's own loop does it all.
+Utf8RunFunction NoUtf8Run;
+
 } // namespace kirilon::scalar

@@ -109,39 +109,48 @@ std::size_t Utf8Source::Convert(std::span<const std::uint8_t> source, std::uint8
         heldLength_ = 0;
         i = taken;
     }
+    // The vector run as far as it goes, then the byte loop for a stretch
+    // (what the run stopped at, and a little after it), and again.
+    constexpr std::size_t Stretch = 64;
     while (i < size) {
-        // Eight bytes of ASCII at a time, whole where the space rule drops none.
-        if (size - i >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, in + i, sizeof word);
-            if ((word & HighBits) == 0) {
-                const std::uint64_t spaces = options_.collapseSpaces ? SpacesOf(word) : 0;
-                if (spaces == 0) {
-                    std::memcpy(out, &word, sizeof word);
-                    out += sizeof word;
-                    i += sizeof word;
-                    lastWasSpace = 0;
-                    if (!options_.collapseSpaces)
-                        lastWasSpace = in[i - 1] == Space ? 1 : 0;
-                    continue;
+        std::size_t written = 0;
+        i += run_(*cyrillic_, in + i, size - i, out, written, lastWasSpace);
+        out += written;
+        const std::size_t stretchEnd = std::min(size, i + Stretch);
+        while (i < stretchEnd) {
+            // Eight bytes of ASCII at a time, whole where the space rule drops none.
+            if (size - i >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, in + i, sizeof word);
+                if ((word & HighBits) == 0) {
+                    const std::uint64_t spaces = options_.collapseSpaces ? SpacesOf(word) : 0;
+                    if (spaces == 0) {
+                        std::memcpy(out, &word, sizeof word);
+                        out += sizeof word;
+                        i += sizeof word;
+                        lastWasSpace = 0;
+                        if (!options_.collapseSpaces)
+                            lastWasSpace = in[i - 1] == Space ? 1 : 0;
+                        continue;
+                    }
                 }
             }
+            const std::uint8_t byte = in[i];
+            if (byte < 0x80) {
+                if (!(byte == Space && options_.collapseSpaces && lastWasSpace != 0))
+                    *out++ = byte;
+                lastWasSpace = byte == Space ? 1 : 0;
+                ++i;
+                continue;
+            }
+            const std::size_t length = Character(in + i, size - i, start + static_cast<std::int64_t>(i), out, lastWasSpace);
+            if (length == 0) {
+                heldLength_ = size - i;
+                std::memcpy(held_.data(), in + i, heldLength_);
+                return static_cast<std::size_t>(out - output);
+            }
+            i += length;
         }
-        const std::uint8_t byte = in[i];
-        if (byte < 0x80) {
-            if (!(byte == Space && options_.collapseSpaces && lastWasSpace != 0))
-                *out++ = byte;
-            lastWasSpace = byte == Space ? 1 : 0;
-            ++i;
-            continue;
-        }
-        const std::size_t length = Character(in + i, size - i, start + static_cast<std::int64_t>(i), out, lastWasSpace);
-        if (length == 0) {
-            heldLength_ = size - i;
-            std::memcpy(held_.data(), in + i, heldLength_);
-            break;
-        }
-        i += length;
     }
     return static_cast<std::size_t>(out - output);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conversion/conversion_options.h"
+#include "conversion/kernel_table.h"
 
 #include <array>
 #include <cstddef>
@@ -17,7 +18,12 @@ namespace kirilon {
 // UnconvertibleText, which names its offset in the source.
 class Utf8Source {
 public:
-    explicit Utf8Source(const ConversionOptions &options) noexcept : options_(options) {}
+    // `run` takes the runs of ASCII and Cyrillic letters (see Utf8RunFunction);
+    // the byte loop here takes everything else.
+    Utf8Source(const ConversionOptions &options, Kernels::Utf8Run run) noexcept
+        : options_(options), run_(run), cyrillic_(&CyrillicTablesFor(options.encoding))
+    {
+    }
 
     // The room past the output a block of n bytes gives at most: the held
     // back character of the block before.
@@ -48,6 +54,8 @@ private:
     std::size_t WidthOf(std::uint8_t lead) const noexcept;
 
     ConversionOptions options_;
+    Kernels::Utf8Run run_;
+    const CyrillicTables *cyrillic_;
     std::array<std::uint8_t, 4> held_ {};
     std::size_t heldLength_ = 0;
 };

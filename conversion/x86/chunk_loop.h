@@ -29,15 +29,18 @@ template <std::size_t Width>
 struct UpperRows {
     std::array<ByteVector<Width>, 8> rows;
 
-    explicit UpperRows(const PairTables &tables) noexcept
-        : rows {Row(tables, 0), Row(tables, 1), Row(tables, 2), Row(tables, 3),
-                Row(tables, 4), Row(tables, 5), Row(tables, 6), Row(tables, 7)}
+    explicit UpperRows(const PairTables &tables) noexcept : UpperRows(tables.bytes.data() + 0x80) {}
+
+    // The 128 bytes at `upper`, 16-byte aligned.
+    explicit UpperRows(const std::uint8_t *upper) noexcept
+        : rows {Row(upper, 0), Row(upper, 1), Row(upper, 2), Row(upper, 3),
+                Row(upper, 4), Row(upper, 5), Row(upper, 6), Row(upper, 7)}
     {
     }
 
-    static ByteVector<Width> Row(const PairTables &tables, std::size_t row) noexcept
+    static ByteVector<Width> Row(const std::uint8_t *upper, std::size_t row) noexcept
     {
-        return ByteVector<Width>::Table(tables.bytes.data() + 0x80 + 16 * row);
+        return ByteVector<Width>::Table(upper + 16 * row);
     }
 };
 
@@ -68,23 +71,32 @@ inline ByteVector<Width> ConvertByRows(const UpperRows<Width> &upper, ByteVector
 // The first byte of whole chunks whose character the target lacks: each
 // byte's bit in the pair's lackingRows, looked up by its low nibble and
 // picked by its row (the lower half's rows pick none), a chunk at a time.
+// Bit r for the upper half's row 8 + r, none for the lower half's.
+constexpr ShuffleTable UpperRowBits = [] {
+    ShuffleTable bits {};
+    for (std::size_t row = 8; row < 16; ++row)
+        bits[row] = static_cast<std::uint8_t>(1u << (row - 8));
+    return bits;
+}();
+
+// Each byte of the upper half whose bit is set in `lackingRows` (see PairTables).
+template <std::size_t Width>
+inline ByteVector<Width> LackingOf(ByteVector<Width> lackingRows, ByteVector<Width> bytes) noexcept
+{
+    using Bytes = ByteVector<Width>;
+    return Lookup(lackingRows, bytes & Bytes::Splat(0x0F)) & Lookup(Bytes::Table(UpperRowBits), RowsOf(bytes));
+}
+
 template <std::size_t Width>
 inline std::size_t FirstLackingHere(const PairTables &tables, const std::uint8_t *in, std::size_t size) noexcept
 {
     using Bytes = ByteVector<Width>;
-    static constexpr ShuffleTable RowBits = [] {
-        ShuffleTable bits {};
-        for (std::size_t row = 8; row < 16; ++row)
-            bits[row] = static_cast<std::uint8_t>(1u << (row - 8));
-        return bits;
-    }();
     const Bytes lackingRows = Bytes::Table(tables.lackingRows.data());
-    const Bytes rowBits = Bytes::Table(RowBits);
     constexpr std::uint32_t AllBytes = Width == 32 ? 0xFFFFFFFFu : 0xFFFFu;
     std::size_t i = 0;
     for (; i + Width <= size; i += Width) {
         const Bytes bytes = Bytes::Load(in + i);
-        const Bytes lacking = Lookup(lackingRows, bytes & Bytes::Splat(0x0F)) & Lookup(rowBits, RowsOf(bytes));
+        const Bytes lacking = LackingOf(lackingRows, bytes);
         const std::uint32_t found = ~MaskOf(lacking == Bytes::Splat(0)) & AllBytes;
         if (found != 0)
             return i + static_cast<std::size_t>(__builtin_ctz(found));

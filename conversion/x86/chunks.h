@@ -21,5 +21,9 @@ extern const Kernels Avx512Vbmi2Kernels; // AVX-512's byte permutes and byte com
 // The kernels that a higher level borrows.
 KernelFunction Avx2Bytes;
 LackingFinder Avx2FirstLacking;
+Utf8RunFunction Avx2Utf8ToBytes;
+Utf8RunFunction Avx2Utf8ToBytesCollapsing;
+Utf8RunFunction Avx2Utf8ToUtf8;
+Utf8RunFunction Avx2Utf8ToUtf8Collapsing;
 
 } // namespace kirilon::x86_chunks

@@ -185,6 +185,9 @@ constinit const Kernels Avx512Vbmi2Kernels {
     // costs what AVX2's shuffle does.
     .bytes = Avx2Bytes, .bytesCollapsing = CollapseChunks64Here,
     .utf8 = Utf8Chunks63Here<false>, .utf8Collapsing = Utf8Chunks63Here<true>, .firstLacking = Avx2FirstLacking,
+    // AVX2's decoder: a Russian text's run is one byte permute's worth of work either way.
+    .utf8ToBytes = Avx2Utf8ToBytes, .utf8ToBytesCollapsing = Avx2Utf8ToBytesCollapsing,
+    .utf8ToUtf8 = Avx2Utf8ToUtf8, .utf8ToUtf8Collapsing = Avx2Utf8ToUtf8Collapsing,
 };
 
 } // namespace kirilon::x86_chunks

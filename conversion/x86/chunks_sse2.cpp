@@ -10,6 +10,8 @@ namespace kirilon::x86_chunks {
 constinit const Kernels Sse2Kernels {
     .bytes = scalar::Bytes, .bytesCollapsing = scalar::BytesCollapsing,
     .utf8 = scalar::Utf8, .utf8Collapsing = scalar::Utf8Collapsing, .firstLacking = scalar::FirstLacking,
+    .utf8ToBytes = scalar::NoUtf8Run, .utf8ToBytesCollapsing = scalar::NoUtf8Run,
+    .utf8ToUtf8 = scalar::NoUtf8Run, .utf8ToUtf8Collapsing = scalar::NoUtf8Run,
 };
 
 } // namespace kirilon::x86_chunks

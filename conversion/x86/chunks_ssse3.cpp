@@ -3,6 +3,7 @@
 
 #include "chunk_loop.h"
 #include "utf8_chunk_loop.h"
+#include "utf8_decode_loop.h"
 
 namespace kirilon::x86_chunks {
 
@@ -23,6 +24,8 @@ std::size_t Ssse3Bytes(const PairTables &tables, const std::uint8_t *in, std::si
 constinit const Kernels Ssse3Kernels {
     .bytes = Ssse3Bytes, .bytesCollapsing = CollapseChunksHere,
     .utf8 = Utf8ChunksHere<false>, .utf8Collapsing = Utf8ChunksHere<true>, .firstLacking = FirstLackingHere<16>,
+    .utf8ToBytes = DecodeCyrillicRun<16, false, false>, .utf8ToBytesCollapsing = DecodeCyrillicRun<16, true, false>,
+    .utf8ToUtf8 = DecodeCyrillicRun<16, false, true>, .utf8ToUtf8Collapsing = DecodeCyrillicRun<16, true, true>,
 };
 
 } // namespace kirilon::x86_chunks
