@@ -9,12 +9,8 @@ namespace {
 constexpr std::size_t SourcePages = 6;   // the single-byte ones: every CodePage but UTF-8
 constexpr std::size_t Targets = 3;
 
-// Every character the single-byte targets hold lies below this.
-constexpr char32_t MappedCharacters = 0x2600;
-
-// For one single-byte target, the byte of each character below
-// MappedCharacters, or -1.
-using ReverseTable = std::array<std::int16_t, MappedCharacters>;
+using ReverseTable = PlaceTable;
+constexpr char32_t MappedCharacters = PlacedCharacters;
 
 void Place(ReverseTable &table, const HighHalf &characters)
 {
@@ -38,12 +34,16 @@ ReverseTable ReverseOf(OutputEncoding target)
     return table;
 }
 
-const ReverseTable &ReverseFor(OutputEncoding target)
+} // namespace
+
+const PlaceTable &PlacesIn(OutputEncoding target) noexcept
 {
     static const ReverseTable cp866 = ReverseOf(OutputEncoding::Cp866);
     static const ReverseTable cp1251 = ReverseOf(OutputEncoding::Cp1251);
     return target == OutputEncoding::Cp1251 ? cp1251 : cp866;
 }
+
+namespace {
 
 PairTables TablesOf(CodePage source, OutputEncoding target)
 {
@@ -117,7 +117,7 @@ int TargetByteOf(OutputEncoding target, char32_t character) noexcept
 {
     if (character >= MappedCharacters)
         return -1;
-    return ReverseFor(target)[character];
+    return PlacesIn(target)[character];
 }
 
 const PairTables &PairTablesFor(CodePage source, OutputEncoding target) noexcept

@@ -15,6 +15,12 @@ namespace kirilon {
 // stays without a place.
 int TargetByteOf(OutputEncoding target, char32_t character) noexcept;
 
+// The same as a table, for loops that look many characters up: every
+// character the single-byte targets hold lies below PlacedCharacters.
+inline constexpr char32_t PlacedCharacters = 0x2600;
+using PlaceTable = std::array<std::int16_t, PlacedCharacters>;
+const PlaceTable &PlacesIn(OutputEncoding target) noexcept;
+
 // One single-byte source code page to one target, worked out once from the
 // two tables: what the kernels look each source byte up in.
 struct PairTables {

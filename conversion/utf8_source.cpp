@@ -58,7 +58,7 @@ std::size_t Utf8Source::Write(char32_t character, const std::uint8_t *bytes, std
         std::memcpy(out, bytes, length);
         return length;
     }
-    const int byte = TargetByteOf(options_.encoding, character);
+    const int byte = character < PlacedCharacters ? (*places_)[character] : -1;
     if (byte < 0)
         throw UnconvertibleText::NoPlaceFor(character, offset, PageOf(options_.encoding));
     *out = static_cast<std::uint8_t>(byte);

@@ -21,7 +21,8 @@ public:
     // `run` takes the runs of ASCII and Cyrillic letters (see Utf8RunFunction);
     // the byte loop here takes everything else.
     Utf8Source(const ConversionOptions &options, Kernels::Utf8Run run) noexcept
-        : options_(options), run_(run), cyrillic_(&CyrillicTablesFor(options.encoding))
+        : options_(options), run_(run), cyrillic_(&CyrillicTablesFor(options.encoding)),
+          places_(&PlacesIn(options.encoding))
     {
     }
 
@@ -56,6 +57,7 @@ private:
     ConversionOptions options_;
     Kernels::Utf8Run run_;
     const CyrillicTables *cyrillic_;
+    const PlaceTable *places_;         // for a single-byte target
     std::array<std::uint8_t, 4> held_ {};
     std::size_t heldLength_ = 0;
 };

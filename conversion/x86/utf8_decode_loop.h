@@ -9,9 +9,9 @@
 // lead's letter, (lead & 1) << 6 | (next & 0x3F), is an index into the
 // target's 128 Cyrillic bytes, looked up as the upper half of a single-byte
 // table is; the continuation bytes are then dropped as the space rule drops
-// spaces. Anything else (other characters, a letter the target lacks, a
-// letter cut by the chunk's end, invalid bytes) ends the run there, for the
-// byte loop to take, or to fail at its offset.
+// spaces. Anything else (other characters, a letter the target lacks,
+// invalid bytes) ends the run there, for the byte loop to take, or to fail
+// at its offset.
 
 #include "conversion/pair_tables.h"
 
@@ -52,37 +52,44 @@ std::size_t DecodeCyrillicRun(const CyrillicTables &tables, const std::uint8_t *
     unsigned lastWasSpace = lastWasSpaceAcrossCalls;
     std::uint8_t *out = output;
     std::size_t i = 0;
-    // The byte after a chunk is read with it: a letter's second byte.
-    for (; i + Width + 1 <= size; i += Width) {
+    // The byte after a chunk is read with it: a letter's second byte. A
+    // chunk whose last byte is a lead stops before it, for the next chunk
+    // to start with that letter.
+    std::size_t step = Width;
+    for (; i + Width + 1 <= size; i += step) {
         const Bytes bytes = Bytes::Load(in + i);
         const std::uint32_t high = MaskOf(bytes);
         std::uint32_t kept = AllBytes;
+        step = Width;
         Bytes chunk = bytes;
         if (high != 0) {
             const Bytes leadBytes = (bytes & Bytes::Splat(0xFE)) == Bytes::Splat(0xD0);
             const std::uint32_t leads = MaskOf(leadBytes);
             const std::uint32_t continuations = MaskOf((bytes & Bytes::Splat(0xC0)) == Bytes::Splat(0x80));
-            // Each high byte a lead or its continuation, and no lead last.
-            if ((leads | continuations) != high || continuations != ((leads << 1) & AllBytes) ||
-                (leads >> (Width - 1)) != 0)
+            // Each high byte a lead or the continuation right after one.
+            if ((leads | continuations) != high || continuations != ((leads << 1) & AllBytes))
                 break;
+            if ((leads >> (Width - 1)) != 0) {
+                kept = AllBytes >> 1;
+                step = Width - 1;
+            }
             if constexpr (!ToUtf8) {
                 const Bytes next = Bytes::Load(in + i + 1);
                 const Bytes index = Bytes::Splat(0x80) | ((bytes == Bytes::Splat(0xD1)) & Bytes::Splat(0x40)) |
                                     (next & Bytes::Splat(0x3F));
-                if ((~MaskOf(LackingOf(lackingRows, index) == Bytes::Splat(0)) & leads) != 0)
+                if ((~MaskOf(LackingOf(lackingRows, index) == Bytes::Splat(0)) & leads & kept) != 0)
                     break;
                 chunk = (ConvertByRows(letters, index) & leadBytes) | AndNot(leadBytes, bytes);
                 kept &= ~continuations;
             }
         }
         if constexpr (Collapse) {
-            const std::uint32_t spaces = MaskOf(bytes == Bytes::Splat(' '));
+            const std::uint32_t spaces = MaskOf(bytes == Bytes::Splat(' ')) & (AllBytes >> (Width - step));
             kept &= ~(spaces & ((spaces << 1) | lastWasSpace));
             // A dropped byte is a space after a space, and a continuation
             // is no space: the chunk ends with a space written exactly when
-            // its last byte is one.
-            lastWasSpace = (spaces >> (Width - 1)) & 1;
+            // its last byte taken is one.
+            lastWasSpace = (spaces >> (step - 1)) & 1;
         }
         out += StoreKept(chunk, kept, out);
     }
