@@ -101,6 +101,13 @@ CyrillicTables CyrillicOf(OutputEncoding target)
         if (byte < 0)
             tables.lackingRows[index & 0x0F] |= static_cast<std::uint8_t>(1u << (index >> 4));
     }
+    for (std::size_t index = 0; index < tables.boxBytes.size(); ++index) {
+        const int byte = TargetByteOf(target, static_cast<char32_t>(0x2500 + index));
+        tables.boxBytes[index] = byte < 0 ? PairTables::PlaceholderByte : static_cast<std::uint8_t>(byte);
+        auto &rows = index < 128 ? tables.boxLackingLowRows : tables.boxLackingHighRows;
+        if (byte < 0)
+            rows[index & 0x0F] |= static_cast<std::uint8_t>(1u << ((index >> 4) & 7));
+    }
     return tables;
 }
 

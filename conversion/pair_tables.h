@@ -60,11 +60,18 @@ const PairTables &PairTablesFor(CodePage source, OutputEncoding target) noexcept
 
 // For a UTF-8 source: the target's bytes of the first 128 Cyrillic
 // characters (U+0400 to U+047F, written D0 80 to D1 BF), where a Russian
-// text's letters are, for the vector decoder; the rest goes the slow way.
+// text's letters are, and of box drawing, for the vector decoder; the rest
+// goes the slow way.
 struct CyrillicTables {
     alignas(64) std::array<std::uint8_t, 128> bytes;
     // By low nibble: bit r for U+0400 + 16r + low, which the target lacks.
     alignas(16) std::array<std::uint8_t, 16> lackingRows;
+    // The same for box drawing, shades and blocks (U+2500 to U+25FF, E2 94
+    // 80 to E2 97 BF), what a DOS report's frames are drawn with: the bytes,
+    // and the lacking bits of rows 0 to 7 and 8 to 15.
+    alignas(64) std::array<std::uint8_t, 256> boxBytes;
+    alignas(16) std::array<std::uint8_t, 16> boxLackingLowRows;
+    alignas(16) std::array<std::uint8_t, 16> boxLackingHighRows;
 };
 
 // Made on the first call for a single-byte target, and kept.

@@ -9,9 +9,10 @@
 // lead's letter, (lead & 1) << 6 | (next & 0x3F), is an index into the
 // target's 128 Cyrillic bytes, looked up as the upper half of a single-byte
 // table is; the continuation bytes are then dropped as the space rule drops
-// spaces. Anything else (other characters, a letter the target lacks,
-// invalid bytes) ends the run there, for the byte loop to take, or to fail
-// at its offset.
+// spaces. Box drawing (E2 94 80 to E2 97 BF) goes the same way through a
+// table of 256, sixteen shuffles, in the chunks that hold any. Anything else
+// (other characters, one the target lacks, invalid bytes) ends the run
+// there, for the byte loop to take, or to fail at its offset.
 
 #include "conversion/pair_tables.h"
 
@@ -41,6 +42,55 @@ inline std::size_t StoreKept(ByteVector<32> chunk, std::uint32_t kept, std::uint
 }
 #endif
 
+// Box drawing's 256 target bytes as sixteen shuffle rows.
+template <std::size_t Width>
+struct BoxRows {
+    std::array<ByteVector<Width>, 16> rows;
+    ByteVector<Width> lackingLow;
+    ByteVector<Width> lackingHigh;
+
+    explicit BoxRows(const CyrillicTables &tables) noexcept
+        : lackingLow(ByteVector<Width>::Table(tables.boxLackingLowRows.data())),
+          lackingHigh(ByteVector<Width>::Table(tables.boxLackingHighRows.data()))
+    {
+        for (std::size_t row = 0; row < rows.size(); ++row)
+            rows[row] = ByteVector<Width>::Table(tables.boxBytes.data() + 16 * row);
+    }
+};
+
+// Bit r for the rows 0 to 7.
+constexpr ShuffleTable LowerRowBits = [] {
+    ShuffleTable bits {};
+    for (std::size_t row = 0; row < 8; ++row)
+        bits[row] = static_cast<std::uint8_t>(1u << row);
+    return bits;
+}();
+
+// (j & 3) * 64 for each j, the high bits of a box-drawing index from its middle byte.
+constexpr ShuffleTable SixtyFourTimesLowBits = [] {
+    ShuffleTable values {};
+    for (std::size_t j = 0; j < 16; ++j)
+        values[j] = static_cast<std::uint8_t>((j & 3) * 64);
+    return values;
+}();
+
+// The target's byte of each box-drawing index (0 to 255), and whether it lacks it.
+template <std::size_t Width>
+inline ByteVector<Width> BoxBytesOf(const BoxRows<Width> &box, ByteVector<Width> index, ByteVector<Width> &lacking) noexcept
+{
+    using Bytes = ByteVector<Width>;
+    Bytes converted = Bytes::Splat(0);
+    for (std::size_t row = 0; row < box.rows.size(); ++row) {
+        const Bytes inRow = AddSaturated(index - Bytes::Splat(static_cast<std::uint8_t>(16 * row)), Bytes::Splat(0x70));
+        converted = converted | Lookup(box.rows[row], inRow);
+    }
+    const Bytes lows = index & Bytes::Splat(0x0F);
+    const Bytes rows = RowsOf(index);
+    lacking = (Lookup(box.lackingLow, lows) & Lookup(Bytes::Table(LowerRowBits), rows)) |
+              (Lookup(box.lackingHigh, lows) & Lookup(Bytes::Table(UpperRowBits), rows));
+    return converted;
+}
+
 template <std::size_t Width, bool Collapse, bool ToUtf8>
 std::size_t DecodeCyrillicRun(const CyrillicTables &tables, const std::uint8_t *in, std::size_t size,
                               std::uint8_t *output, std::size_t &written, unsigned &lastWasSpaceAcrossCalls) noexcept
@@ -48,38 +98,53 @@ std::size_t DecodeCyrillicRun(const CyrillicTables &tables, const std::uint8_t *
     using Bytes = ByteVector<Width>;
     constexpr std::uint32_t AllBytes = Width == 32 ? 0xFFFFFFFFu : 0xFFFFu;
     const UpperRows<Width> letters(tables.bytes.data());
+    const BoxRows<Width> box(tables);
     const Bytes lackingRows = Bytes::Table(tables.lackingRows.data());
     unsigned lastWasSpace = lastWasSpaceAcrossCalls;
     std::uint8_t *out = output;
     std::size_t i = 0;
-    // The byte after a chunk is read with it: a letter's second byte. A
-    // chunk whose last byte is a lead stops before it, for the next chunk
-    // to start with that letter.
+    // The two bytes after a chunk are read with it: a character's last
+    // bytes. A chunk that ends inside a character stops before its lead, for
+    // the next chunk to start with it.
     std::size_t step = Width;
-    for (; i + Width + 1 <= size; i += step) {
+    for (; i + Width + 2 <= size; i += step) {
         const Bytes bytes = Bytes::Load(in + i);
         const std::uint32_t high = MaskOf(bytes);
         std::uint32_t kept = AllBytes;
         step = Width;
         Bytes chunk = bytes;
         if (high != 0) {
-            const Bytes leadBytes = (bytes & Bytes::Splat(0xFE)) == Bytes::Splat(0xD0);
-            const std::uint32_t leads = MaskOf(leadBytes);
+            const Bytes next = Bytes::Load(in + i + 1);
+            const Bytes letterLeads = (bytes & Bytes::Splat(0xFE)) == Bytes::Splat(0xD0);
+            const Bytes boxLeads = (bytes == Bytes::Splat(0xE2)) & ((next & Bytes::Splat(0xFC)) == Bytes::Splat(0x94));
+            const std::uint32_t leads2 = MaskOf(letterLeads);
+            const std::uint32_t leads3 = MaskOf(boxLeads);
             const std::uint32_t continuations = MaskOf((bytes & Bytes::Splat(0xC0)) == Bytes::Splat(0x80));
-            // Each high byte a lead or the continuation right after one.
-            if ((leads | continuations) != high || continuations != ((leads << 1) & AllBytes))
+            // Each high byte a lead or a continuation of one, in place.
+            if ((leads2 | leads3 | continuations) != high ||
+                continuations != ((leads2 << 1 | leads3 << 1 | leads3 << 2) & AllBytes))
                 break;
-            if ((leads >> (Width - 1)) != 0) {
-                kept = AllBytes >> 1;
+            if ((leads3 >> (Width - 2)) & 1)
+                step = Width - 2;
+            else if (((leads2 | leads3) >> (Width - 1)) & 1)
                 step = Width - 1;
-            }
+            kept = AllBytes >> (Width - step);
             if constexpr (!ToUtf8) {
-                const Bytes next = Bytes::Load(in + i + 1);
                 const Bytes index = Bytes::Splat(0x80) | ((bytes == Bytes::Splat(0xD1)) & Bytes::Splat(0x40)) |
                                     (next & Bytes::Splat(0x3F));
-                if ((~MaskOf(LackingOf(lackingRows, index) == Bytes::Splat(0)) & leads & kept) != 0)
+                std::uint32_t lacking = ~MaskOf(LackingOf(lackingRows, index) == Bytes::Splat(0)) & leads2;
+                chunk = (ConvertByRows(letters, index) & letterLeads) | AndNot(letterLeads, bytes);
+                if (leads3 != 0) {
+                    const Bytes last = Bytes::Load(in + i + 2);
+                    const Bytes boxIndex = Lookup(Bytes::Table(SixtyFourTimesLowBits), next & Bytes::Splat(0x0F)) |
+                                           (last & Bytes::Splat(0x3F));
+                    Bytes boxLacking = Bytes::Splat(0);
+                    const Bytes boxBytes = BoxBytesOf(box, boxIndex, boxLacking);
+                    lacking |= ~MaskOf(boxLacking == Bytes::Splat(0)) & leads3;
+                    chunk = (boxBytes & boxLeads) | AndNot(boxLeads, chunk);
+                }
+                if ((lacking & kept) != 0)
                     break;
-                chunk = (ConvertByRows(letters, index) & leadBytes) | AndNot(leadBytes, bytes);
                 kept &= ~continuations;
             }
         }

@@ -51,16 +51,17 @@ std::string Converted(const Bytes &source, const ConversionOptions &options, Ker
     return output + "; held back " + std::to_string(converter.HeldBack());
 }
 
-// Mostly letters and spaces, as Russian text is; now and then a sign, a
-// character of three or four bytes, a letter outside the first 128, and
-// (when `faults`) an invalid byte.
+// Mostly letters, spaces and box drawing, as Russian reports are; now and
+// then a sign, another character of three or four bytes, a letter outside
+// the first 128, and (when `faults`) an invalid byte.
 Bytes RussianText(std::size_t length, std::mt19937 &random, bool faults)
 {
     static const char *const pieces[] = {
         "а", "б", "в", "ё", "Ё", "я", "Я", "ж", "Щ", "ъ", " ", " ", " ", "  ", "e", "1", ",", "\r\n",
-        "№", "°", "—", "╔", "═", "€", "Є", "ў", "\xC2\xA0", "Ђ", "\xF0\x9F\x98\x80", "ґ", "é",
+        "═══", "║", "░", "╬", "■",
+        "№", "°", "—", "▬", "€", "Є", "ў", "\xC2\xA0", "Ђ", "\xF0\x9F\x98\x80", "ґ", "é", "\xE2\x98\x80",
     };
-    constexpr std::size_t Common = 18;
+    constexpr std::size_t Common = 23;
     Bytes text;
     while (text.size() < length) {
         const unsigned pick = random() % 100;
@@ -96,7 +97,7 @@ TEST_P(Utf8Decoder, LettersAtEveryPlace)
 {
     const ConversionOptions options {GetParam().target, GetParam().collapseSpaces, CodePage::Utf8};
     for (std::size_t place = 0; place < 80; ++place) {
-        for (const char *letter : {"\xD0\x90", "\xD0\xBF", "\xD1\x8F", "\xD1\x91", "\xE2\x95\x90", "\xD0\x82", "\x80", "\xD0"}) {
+        for (const char *letter : {"\xD0\x90", "\xD0\xBF", "\xD1\x8F", "\xD1\x91", "\xE2\x95\x90", "\xE2\x97\xBF", "\xE2\x96\xAC", "\xE2\x94", "\xD0\x82", "\x80", "\xD0"}) {
             Bytes text(100, ' ');
             for (std::size_t i = 0; i < text.size(); i += 3)
                 text[i] = 'x';
