@@ -63,7 +63,7 @@ TEST_F(CodePages, EachSourceToEachTarget)
     }
 }
 
-// The report: nothing written, the existing copy as it was, status 1.
+// A user's report with a dash 866 lacks: nothing written, the existing copy as it was, status 1.
 TEST_F(CodePages, ACharacterWithoutAPlaceFailsTheFileWithItsOffset)
 {
     WriteFile(folder_ / "REPORT.TXT", BytesOf(std::string(1234, 'a') + "\xE2\x80\x94 \xD0\xB0"));
