@@ -19,7 +19,6 @@ extern const Kernels Avx512Vbmi2Kernels; // AVX-512's byte permutes and byte com
                                          // with BMI2 and popcnt), 64 bytes a turn to 1251, 63 to UTF-8
 
 // The kernels that a higher level borrows.
-KernelFunction Avx2Bytes;
 LackingFinder Avx2FirstLacking;
 Utf8RunFunction Avx2Utf8ToBytes;
 Utf8RunFunction Avx2Utf8ToBytesCollapsing;

@@ -7,6 +7,8 @@
 
 namespace kirilon::x86_chunks {
 
+namespace {
+
 std::size_t Avx2Bytes(const PairTables &tables, const std::uint8_t *in, std::size_t size, std::uint8_t *out,
                       unsigned &lastWasSpace) noexcept
 {
@@ -15,6 +17,8 @@ std::size_t Avx2Bytes(const PairTables &tables, const std::uint8_t *in, std::siz
         lastWasSpace = in[size - 1] == 0x20 ? 1 : 0;
     return length;
 }
+
+} // namespace
 
 std::size_t Avx2FirstLacking(const PairTables &tables, const std::uint8_t *in, std::size_t size) noexcept
 {

@@ -178,12 +178,33 @@ std::size_t CollapseChunks64Here(const PairTables &tables, const std::uint8_t *i
     return static_cast<std::size_t>(out - output);
 }
 
+// Single-byte output, every byte kept: the same permute, 64 bytes a turn,
+// then the rest through a masked load and store.
+std::size_t Bytes64Here(const PairTables &tables, const std::uint8_t *in, std::size_t size, std::uint8_t *out,
+                        unsigned &lastWasSpace) noexcept
+{
+    const std::uint8_t *const upperBytes = tables.bytes.data() + 0x80;
+    const __m512i low = Load64(upperBytes);
+    const __m512i high = Load64(upperBytes + 64);
+    const auto convert = [&](__m512i bytes) {
+        return _mm512_mask_mov_epi8(bytes, _mm512_movepi8_mask(bytes), _mm512_permutex2var_epi8(low, bytes, high));
+    };
+    std::size_t i = 0;
+    for (; i + 64 <= size; i += 64)
+        _mm512_storeu_si512(out + i, convert(_mm512_loadu_si512(in + i)));
+    if (i < size) {
+        const __mmask64 valid = _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(size - i));
+        _mm512_mask_storeu_epi8(out + i, valid, convert(_mm512_maskz_loadu_epi8(valid, in + i)));
+    }
+    if (size > 0)
+        lastWasSpace = in[size - 1] == ' ' ? 1 : 0;
+    return size;
+}
+
 } // namespace
 
 constinit const Kernels Avx512Vbmi2Kernels {
-    // AVX-512 has no faster form: with nothing to compress, its byte permute
-    // costs what AVX2's shuffle does.
-    .bytes = Avx2Bytes, .bytesCollapsing = CollapseChunks64Here,
+    .bytes = Bytes64Here, .bytesCollapsing = CollapseChunks64Here,
     .utf8 = Utf8Chunks63Here<false>, .utf8Collapsing = Utf8Chunks63Here<true>, .firstLacking = Avx2FirstLacking,
     // AVX2's decoder: a Russian text's run is one byte permute's worth of work either way.
     .utf8ToBytes = Avx2Utf8ToBytes, .utf8ToBytesCollapsing = Avx2Utf8ToBytesCollapsing,
