@@ -9,21 +9,18 @@ namespace {
 constexpr std::size_t SourcePages = 6;   // the single-byte ones: every CodePage but UTF-8
 constexpr std::size_t Targets = 3;
 
-using ReverseTable = PlaceTable;
-constexpr char32_t MappedCharacters = PlacedCharacters;
-
-void Place(ReverseTable &table, const HighHalf &characters)
+void Place(PlaceTable &table, const HighHalf &characters)
 {
     for (std::size_t index = 0; index < characters.size(); ++index) {
         const char32_t character = characters[index];
-        if (character != 0 && character < MappedCharacters && table[character] < 0)
+        if (character != 0 && character < PlacedCharacters && table[character] < 0)
             table[character] = static_cast<std::int16_t>(0x80 + index);
     }
 }
 
-ReverseTable ReverseOf(OutputEncoding target)
+PlaceTable PlacesOf(OutputEncoding target)
 {
-    ReverseTable table;
+    PlaceTable table;
     table.fill(-1);
     for (char32_t character = 0; character < 0x80; ++character)
         table[character] = static_cast<std::int16_t>(character);
@@ -38,8 +35,8 @@ ReverseTable ReverseOf(OutputEncoding target)
 
 const PlaceTable &PlacesIn(OutputEncoding target) noexcept
 {
-    static const ReverseTable cp866 = ReverseOf(OutputEncoding::Cp866);
-    static const ReverseTable cp1251 = ReverseOf(OutputEncoding::Cp1251);
+    static const PlaceTable cp866 = PlacesOf(OutputEncoding::Cp866);
+    static const PlaceTable cp1251 = PlacesOf(OutputEncoding::Cp1251);
     return target == OutputEncoding::Cp1251 ? cp1251 : cp866;
 }
 
@@ -122,7 +119,7 @@ const CyrillicTables &CyrillicTablesFor(OutputEncoding target) noexcept
 
 int TargetByteOf(OutputEncoding target, char32_t character) noexcept
 {
-    if (character >= MappedCharacters)
+    if (character >= PlacedCharacters)
         return -1;
     return PlacesIn(target)[character];
 }
