@@ -74,13 +74,19 @@ constexpr ShuffleTable SixtyFourTimesLowBits = [] {
     return values;
 }();
 
-// The target's byte of each box-drawing index (0 to 255), and whether it lacks it.
+// The target's byte of each box-drawing index (0 to 255), and whether it
+// lacks it. Only the rows of the halves asked for are looked up: a report's
+// frames (U+2500 to U+257F) and its shades and blocks (U+2580 to U+25FF)
+// seldom meet in one chunk.
 template <std::size_t Width>
-inline ByteVector<Width> BoxBytesOf(const BoxRows<Width> &box, ByteVector<Width> index, ByteVector<Width> &lacking) noexcept
+inline ByteVector<Width> BoxBytesOf(const BoxRows<Width> &box, ByteVector<Width> index, bool lowerHalf, bool upperHalf,
+                                    ByteVector<Width> &lacking) noexcept
 {
     using Bytes = ByteVector<Width>;
     Bytes converted = Bytes::Splat(0);
-    for (std::size_t row = 0; row < box.rows.size(); ++row) {
+    const std::size_t first = lowerHalf ? 0 : 8;
+    const std::size_t end = upperHalf ? 16 : 8;
+    for (std::size_t row = first; row < end; ++row) {
         const Bytes inRow = AddSaturated(index - Bytes::Splat(static_cast<std::uint8_t>(16 * row)), Bytes::Splat(0x70));
         converted = converted | Lookup(box.rows[row], inRow);
     }
@@ -139,7 +145,8 @@ std::size_t DecodeCyrillicRun(const CyrillicTables &tables, const std::uint8_t *
                     const Bytes boxIndex = Lookup(Bytes::Table(SixtyFourTimesLowBits), next & Bytes::Splat(0x0F)) |
                                            (last & Bytes::Splat(0x3F));
                     Bytes boxLacking = Bytes::Splat(0);
-                    const Bytes boxBytes = BoxBytesOf(box, boxIndex, boxLacking);
+                    const std::uint32_t upperHalf = MaskOf(boxIndex) & leads3;
+                    const Bytes boxBytes = BoxBytesOf(box, boxIndex, upperHalf != leads3, upperHalf != 0, boxLacking);
                     lacking |= ~MaskOf(boxLacking == Bytes::Splat(0)) & leads3;
                     chunk = (boxBytes & boxLeads) | AndNot(boxLeads, chunk);
                 }

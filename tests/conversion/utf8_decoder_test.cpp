@@ -58,10 +58,10 @@ Bytes RussianText(std::size_t length, std::mt19937 &random, bool faults)
 {
     static const char *const pieces[] = {
         "а", "б", "в", "ё", "Ё", "я", "Я", "ж", "Щ", "ъ", " ", " ", " ", "  ", "e", "1", ",", "\r\n",
-        "═══", "║", "░", "╬", "■",
+        "═══", "║", "░", "╬", "■", "─", "│", "┼", "┐", "▀", "█", "▐", "▓",
         "№", "°", "—", "▬", "€", "Є", "ў", "\xC2\xA0", "Ђ", "\xF0\x9F\x98\x80", "ґ", "é", "\xE2\x98\x80",
     };
-    constexpr std::size_t Common = 23;
+    constexpr std::size_t Common = 31;
     Bytes text;
     while (text.size() < length) {
         const unsigned pick = random() % 100;
