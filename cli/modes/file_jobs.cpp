@@ -4,6 +4,7 @@
 #include "cli/report/console_lines.h"
 #include "cli/report/progress_totals.h"
 #include "cli/report/report.h"
+#include "cli/report/verdict_lines.h"
 #include "cli/report/standard_output_status.h"
 #include "cli/translation/translation.h"
 #include "io/console.h"
@@ -58,7 +59,7 @@ int RunFileJobs(const ConvertOptions &options, const FileJobWork &work)
     if (showsProgress)
         CountJobs(options, counts);
     ConsoleLines console;
-    Report report(console, options.quiet, options.check);
+    Report report(console, options.quiet, options.check, ReadAsOf(options));
     // First of all threads, so that the signals reach the watcher alone.
     const InterruptionWatch watch([&](int exitStatus) {
         TemporaryFiles::AbandonAll();

@@ -29,8 +29,12 @@ JobOutcome ConvertJob(const FileJob &job, const ConvertOptions &options, Progres
     }
     BytesCounter counter(counts.bytesDone);
     try {
-        const RunOptions run {!options.force, job.outputSeenFree ? OutputNameSeen::Free : OutputNameSeen::Unknown,
-                              job.folder.get(), job.followLink, options.preserve};
+        const RunOptions run {.judgeSource = !options.force,
+                              .outputName = job.outputSeenFree ? OutputNameSeen::Free : OutputNameSeen::Unknown,
+                              .folder = job.folder.get(),
+                              .followLink = job.followLink,
+                              .keepTimes = options.preserve,
+                              .sourceFromVerdict = options.sourceFromVerdict};
         const std::string &source = job.folder ? job.name : job.path;
         std::optional<CodePageVerdict> refusal;
         shortage.Run([&] {
