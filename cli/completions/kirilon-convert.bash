@@ -13,6 +13,10 @@ _kirilon_convert()
             COMPREPLY=($(compgen -W 'cp1251 utf-8' -- "$cur"))
             return
             ;;
+        --eol)
+            COMPREPLY=($(compgen -W 'lf crlf' -- "$cur"))
+            return
+            ;;
         --mask | -j | --jobs)
             # a pattern or a number: nothing to offer
             return
@@ -21,7 +25,7 @@ _kirilon_convert()
 
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '-h --help -r --recursive -L --follow --mask -k --keep-spaces -j --jobs -q --quiet
-                                --to --check --force --version' -- "$cur"))
+                                --to --check --force --eol --bom -p --preserve -V --version' -- "$cur"))
         return
     fi
     _filedir

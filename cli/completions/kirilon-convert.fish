@@ -4,7 +4,7 @@
 # names any that --help has and a file lacks.
 
 complete -c kirilon-convert -s h -l help -d 'Print the help and exit'
-complete -c kirilon-convert -l version -d 'Print the version and exit'
+complete -c kirilon-convert -s V -l version -d 'Print the version and exit'
 complete -c kirilon-convert -s r -l recursive -d 'Convert the files under each folder'
 complete -c kirilon-convert -s L -l follow -d 'With -r, follow links inside the folders too'
 complete -c kirilon-convert -l mask -x -d 'File-name patterns for -r'
@@ -14,3 +14,6 @@ complete -c kirilon-convert -s q -l quiet -d 'Print failures only'
 complete -c kirilon-convert -l to -x -a 'cp1251 utf-8' -d 'The output encoding'
 complete -c kirilon-convert -l check -d "Print each file's code page, write nothing"
 complete -c kirilon-convert -l force -d 'Convert whatever the verdict'
+complete -c kirilon-convert -l eol -x -a 'lf crlf' -d "The output's line ends"
+complete -c kirilon-convert -l bom -d 'Start UTF-8 output with a byte-order mark'
+complete -c kirilon-convert -s p -l preserve -d "Give each copy its source's times"
