@@ -67,13 +67,16 @@ void DeclareOptions(CLI::App &app, ConvertOptions &options, bool &keepSpaces, st
                    "The output's encoding: cp1251 (Windows Cyrillic, the default) or utf-8")
         ->type_name("ENCODING");
     app.add_flag("--check", options.check,
-                 "Write nothing: print each file's code page (866, 1251, KOI8-R, UTF-8 or none to go by)");
+                 "Write nothing: print each file's verdict (code page 866, 1251, KOI8-R, UTF-8, ISO-8859-5, "
+                 "MacCyrillic, IBM855, UTF-16, UTF-32, binary, not Cyrillic text or none to go by)");
     app.add_flag("--force", options.force,
-                 "Convert every file, also one that looks like code page 1251, KOI8-R or UTF-8 already");
+                 "Convert every file, also one that looks like another code page, binary or not Cyrillic text");
     app.set_version_flag("--version", std::string(ProgramName) + " " + KirilonVersion,
                          "Print the version and exit");
-    app.footer("Each file is judged before it is converted: one that looks like code page 1251, KOI8-R or "
-               "UTF-8 is not converted (unless --force) and counted as not in code page 866.\n\n"
+    app.footer("Each file is judged before it is converted: one that looks like code page 1251, KOI8-R, "
+               "UTF-8, ISO-8859-5, MacCyrillic, IBM855, UTF-16 or UTF-32, a binary file (a program, an "
+               "archive, a picture) or text in no Cyrillic code page is not converted (unless --force) and "
+               "counted as not in code page 866.\n\n"
                "Exit status: 0 when every file was converted, 1 when any failed (the others are still "
                "converted), 2 for a usage error (nothing is converted). A file left as not in code page 866 "
                "is no failure.");
