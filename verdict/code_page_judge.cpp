@@ -66,7 +66,10 @@ constexpr std::uint8_t GapClass = 2 * LetterCount;
 constexpr std::uint8_t TypographyClass = GapClass + 1;
 constexpr std::uint8_t BoxClass = GapClass + 2;
 constexpr std::uint8_t RareClass = GapClass + 3;
-constexpr std::size_t ClassCount = RareClass + 1;
+// A Cyrillic letter Russian has not (Є є Ї ї Ў ў in the DOS code page): rare
+// to the model, a letter to the allowance.
+constexpr std::uint8_t OtherLetterClass = GapClass + 4;
+constexpr std::size_t ClassCount = OtherLetterClass + 1;
 constexpr std::size_t StateCount = TypographyClass + 1;
 
 using ByteClasses = std::array<std::uint8_t, 256>;
@@ -84,7 +87,12 @@ constexpr auto DrawsBoxesIn866 = [] {
 // `boxesOf866`: whether the bytes that draw boxes in 866 are box drawing
 // where this code page has no letter, as in our own converted files; a code
 // page we never write takes its own characters.
-constexpr ByteClasses ClassesOf(const HighHalf &characters, bool boxesOf866 = true)
+constexpr bool IsCyrillicLetter(char32_t character)
+{
+    return character >= 0x0400 && character <= 0x045F;
+}
+
+constexpr ByteClasses ClassesOf(const HighHalf &characters, bool boxesOf866 = true, bool otherLetters = false)
 {
     ByteClasses classes {};
     for (unsigned byte = 0; byte < 0x80; ++byte)
@@ -98,6 +106,8 @@ constexpr ByteClasses ClassesOf(const HighHalf &characters, bool boxesOf866 = tr
             classes[byte] = BoxClass;
         else if (IsTypography(character))
             classes[byte] = TypographyClass;
+        else if (otherLetters && IsCyrillicLetter(character))
+            classes[byte] = OtherLetterClass;
         else
             classes[byte] = RareClass;
     }
@@ -107,46 +117,38 @@ constexpr ByteClasses ClassesOf(const HighHalf &characters, bool boxesOf866 = tr
 constexpr std::size_t ReadingCount = CodePageJudge::ReadingCount;
 
 constexpr std::array<ByteClasses, ReadingCount> Classes = {
-    ClassesOf(Cp866Characters),     ClassesOf(Cp1251Characters),      ClassesOf(Koi8RCharacters),
+    ClassesOf(Cp866Characters, true, true), ClassesOf(Cp1251Characters), ClassesOf(Koi8RCharacters),
     ClassesOf(Iso8859_5Characters, false), ClassesOf(MacCyrillicCharacters, false), ClassesOf(Ibm855Characters, false),
+};
+
+// The verdict of each reading; where two cost the same, the one first here
+// wins.
+constexpr std::array<CodePageVerdict, ReadingCount> ReadingVerdicts = {
+    CodePageVerdict::Cp866,     CodePageVerdict::Cp1251,      CodePageVerdict::Koi8R,
+    CodePageVerdict::Iso8859_5, CodePageVerdict::MacCyrillic, CodePageVerdict::Ibm855,
 };
 
 constexpr std::array<std::uint32_t, ReadingCount> Handicaps = {
     0, 0, 0, RarerCodePageHandicap, RarerCodePageHandicap, RarerCodePageHandicap,
 };
 
-// What each byte adds to a reading's allowance: a letter's, and in the DOS
-// code page for the Cyrillic letters Russian has not as well (Є є Ї ї Ў ў in
-// a file of Ukrainian or Belarusian names), though the model charges them as
-// rare.
-using ByteAllowances = std::array<std::uint8_t, 256>;
+// The classes of a byte in every reading, one in each byte of a word, so
+// that a byte's are one load.
+constexpr auto PackedClasses = [] {
+    std::array<std::uint64_t, 256> packed {};
+    for (unsigned byte = 0; byte < 256; ++byte)
+        for (std::size_t index = 0; index < ReadingCount; ++index)
+            packed[byte] |= std::uint64_t {Classes[index][byte]} << (8 * index);
+    return packed;
+}();
 
-constexpr bool IsCyrillicLetter(char32_t character)
+// What a byte of each class adds to a reading's allowance: a letter's for a
+// letter, what it costs for box drawing, nothing for the rest.
+constexpr std::uint32_t AllowanceOf(std::uint8_t byteClass) noexcept
 {
-    return character >= 0x0400 && character <= 0x045F;
+    const bool letter = byteClass < GapClass || byteClass == OtherLetterClass;
+    return letter ? MostCostPerLetter : byteClass == BoxClass ? BoxCost : 0;
 }
-
-constexpr ByteAllowances AllowancesOf(const ByteClasses &classes, const HighHalf *otherLetters = nullptr)
-{
-    ByteAllowances allowances {};
-    for (unsigned byte = 0x80; byte < 0x100; ++byte) {
-        const bool letter = classes[byte] < GapClass || (otherLetters && IsCyrillicLetter((*otherLetters)[byte - 0x80]));
-        allowances[byte] = static_cast<std::uint8_t>(letter ? MostCostPerLetter : classes[byte] == BoxClass ? BoxCost : 0);
-    }
-    return allowances;
-}
-
-constexpr std::array<ByteAllowances, ReadingCount> Allowances = {
-    AllowancesOf(Classes[0], &Cp866Characters), AllowancesOf(Classes[1]), AllowancesOf(Classes[2]),
-    AllowancesOf(Classes[3]),                  AllowancesOf(Classes[4]), AllowancesOf(Classes[5]),
-};
-
-// The verdict of each reading; where two cost the same, the one first here
-// wins (1251 before MacCyrillic, which differ in capitals and я only).
-constexpr std::array<CodePageVerdict, ReadingCount> ReadingVerdicts = {
-    CodePageVerdict::Cp866,     CodePageVerdict::Cp1251,      CodePageVerdict::Koi8R,
-    CodePageVerdict::Iso8859_5, CodePageVerdict::MacCyrillic, CodePageVerdict::Ibm855,
-};
 
 // The model folded into one step per byte: from each state, what a byte of
 // each class costs and which state it leads to. A box-drawing or rare
@@ -171,7 +173,7 @@ constexpr Step StepOf(std::size_t state, std::size_t byteClass)
     case GapClass: return step(endOfWord, GapClass);
     case TypographyClass: return step(PairCosts[before][Typography], TypographyClass);
     case BoxClass: return step(endOfWord + static_cast<int>(BoxCost), GapClass);
-    default: return step(endOfWord + static_cast<int>(RareCost), GapClass);
+    default: return step(endOfWord + static_cast<int>(RareCost), GapClass);   // rare, other letters
     }
 }
 
@@ -197,6 +199,12 @@ void Take(Reading &reading, std::uint8_t byteClass) noexcept
     const Step step = Steps[reading.state + byteClass];
     reading.cost += step.cost;
     reading.state = step.next;
+}
+
+void TakeHighByte(Reading &reading, std::uint8_t byteClass) noexcept
+{
+    Take(reading, byteClass);
+    reading.allowance += AllowanceOf(byteClass);
 }
 
 constexpr std::uint64_t EveryByte(std::uint8_t byte) noexcept
@@ -237,8 +245,8 @@ void FetchTables() noexcept
     const auto *steps = reinterpret_cast<const char *>(Steps.data());
     for (std::size_t at = 0; at < sizeof Steps; at += Line)
         __builtin_prefetch(steps + at);
-    const auto *classes = reinterpret_cast<const char *>(Classes.data());
-    for (std::size_t at = 0; at < sizeof Classes; at += Line)
+    const auto *classes = reinterpret_cast<const char *>(PackedClasses.data());
+    for (std::size_t at = 0; at < sizeof PackedClasses; at += Line)
         __builtin_prefetch(classes + at);
 }
 
@@ -359,10 +367,9 @@ void CodePageJudge::TakeHigh(std::uint8_t byte) noexcept
     // end puts them back to where the span began.
     if (spanIsBox_ && spanLength_ != 0)
         return;
-    for (std::size_t index = 0; index < ReadingCount; ++index) {
-        kirilon::Take(readings_[index], Classes[index][byte]);
-        readings_[index].allowance += Allowances[index][byte];
-    }
+    const std::uint64_t classes = PackedClasses[byte];
+    for (std::size_t index = 0; index < ReadingCount; ++index)
+        TakeHighByte(readings_[index], static_cast<std::uint8_t>(classes >> (8 * index)));
 }
 
 void CodePageJudge::TakeGapEverywhere() noexcept
