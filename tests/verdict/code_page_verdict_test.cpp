@@ -309,11 +309,13 @@ TEST(Verdict, ReportsOfEveryLengthKeepTheirVerdict)
     }
 }
 
-// A sample taken in pieces, cut anywhere (inside a box-drawing run, inside
-// a UTF-8 character), is judged as it is whole.
+// A sample taken in pieces, cut anywhere (inside a box-drawing run, a UTF-8
+// character, a magic number, a printer command, a pair of UTF-16 bytes), is
+// judged as it is whole.
 TEST(Verdict, PiecesAreJudgedAsTheWhole)
 {
-    for (const Bytes &sample : {Dos(Report), Converted(Dos(Report)), Utf8(Report + Prose)}) {
+    for (const Bytes &sample : {Dos(Report), Converted(Dos(Report)), Utf8(Report + Prose), PrintedReport(), PngHeader(),
+                                Utf16LittleEnd(Prose), Latin1(French)}) {
         for (std::size_t cut = 0; cut <= sample.size(); ++cut) {
             CodePageJudge judge;
             judge.Take({sample.data(), cut});
@@ -333,20 +335,6 @@ TEST(Verdict, ControlBytesBeyondPrinterCodesMakeABinaryFile)
     for (std::size_t at = 50; at < damaged.size(); at += 100)
         damaged[at] = 0x00;
     EXPECT_EQ(JudgeCodePage(damaged), CodePageVerdict::Binary);
-}
-
-// Taken in pieces cut anywhere (inside a magic number, a printer command, a
-// pair of UTF-16 bytes), the new verdicts are those of the whole.
-TEST(Verdict, NewVerdictsInPiecesAreJudgedAsTheWhole)
-{
-    for (const Bytes &sample : {PrintedReport(), PngHeader(), Utf16LittleEnd(Prose), Latin1(French)}) {
-        for (std::size_t cut = 0; cut <= sample.size(); ++cut) {
-            CodePageJudge judge;
-            judge.Take({sample.data(), cut});
-            judge.Take({sample.data() + cut, sample.size() - cut});
-            EXPECT_EQ(judge.Verdict(), JudgeCodePage(sample)) << "cut at " << cut;
-        }
-    }
 }
 
 TEST(Verdict, NamesAreTheMessagesWords)
