@@ -144,11 +144,14 @@ constexpr auto PackedClasses = [] {
 
 // What a byte of each class adds to a reading's allowance: a letter's for a
 // letter, what it costs for box drawing, nothing for the rest.
-constexpr std::uint32_t AllowanceOf(std::uint8_t byteClass) noexcept
-{
-    const bool letter = byteClass < GapClass || byteClass == OtherLetterClass;
-    return letter ? MostCostPerLetter : byteClass == BoxClass ? BoxCost : 0;
-}
+constexpr auto Allowances = [] {
+    std::array<std::uint8_t, ClassCount> allowances {};
+    for (std::size_t byteClass = 0; byteClass < ClassCount; ++byteClass) {
+        const bool letter = byteClass < GapClass || byteClass == OtherLetterClass;
+        allowances[byteClass] = static_cast<std::uint8_t>(letter ? MostCostPerLetter : byteClass == BoxClass ? BoxCost : 0);
+    }
+    return allowances;
+}();
 
 // The model folded into one step per byte: from each state, what a byte of
 // each class costs and which state it leads to. A box-drawing or rare
@@ -204,7 +207,7 @@ void Take(Reading &reading, std::uint8_t byteClass) noexcept
 void TakeHighByte(Reading &reading, std::uint8_t byteClass) noexcept
 {
     Take(reading, byteClass);
-    reading.allowance += AllowanceOf(byteClass);
+    reading.allowance += Allowances[byteClass];
 }
 
 constexpr std::uint64_t EveryByte(std::uint8_t byte) noexcept
@@ -367,6 +370,7 @@ void CodePageJudge::TakeHigh(std::uint8_t byte) noexcept
     // end puts them back to where the span began.
     if (spanIsBox_ && spanLength_ != 0)
         return;
+    afterGap_ = false;
     const std::uint64_t classes = PackedClasses[byte];
     for (std::size_t index = 0; index < ReadingCount; ++index)
         TakeHighByte(readings_[index], static_cast<std::uint8_t>(classes >> (8 * index)));
@@ -375,10 +379,11 @@ void CodePageJudge::TakeHigh(std::uint8_t byte) noexcept
 void CodePageJudge::TakeGapEverywhere() noexcept
 {
     // A gap after a gap costs nothing and changes no state.
-    if (std::all_of(readings_.begin(), readings_.end(), [](const Reading &reading) { return reading.state == GapState; }))
+    if (afterGap_)
         return;
     for (Reading &reading : readings_)
         kirilon::Take(reading, GapClass);
+    afterGap_ = true;
 }
 
 CodePageVerdict CodePageJudge::Verdict() noexcept
@@ -458,6 +463,7 @@ void CodePageJudge::EndSpan() noexcept
         return;
     if (spanIsBox_) {
         readings_ = beforeSpan_;
+        afterGap_ = false;
         TakeGapEverywhere();
         highBytes_ -= spanLength_;
         boxBytes_ += spanLength_;

@@ -67,6 +67,7 @@ private:
     void EndSpan() noexcept;
 
     Readings readings_;
+    bool afterGap_ = true;   // every reading in its gap state
     Utf8Check utf8_;
     ControlBytes controls_;
     std::array<std::uint8_t, MagicNumberLength> head_ {};
