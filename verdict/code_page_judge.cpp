@@ -342,24 +342,27 @@ void CodePageJudge::TakeAscii() noexcept
     TakeGapEverywhere();
 }
 
-// A letter above 0x7F right after a Latin letter, or right before one.
+// A letter above 0x7F right after a Latin letter or right before one (é in
+// café, été), or a byte that draws boxes in 866 between two (Ç in SEÇENEK:
+// a frame's line may touch a word, but seldom sits inside one).
 void CodePageJudge::TouchLatin(std::uint8_t next) noexcept
 {
-    if (highUntouched_ && IsLatinLetter(next))
+    if (countsIfLatinFollows_ && IsLatinLetter(next)) {
         ++highInLatinWords_;
-    highUntouched_ = false;
+        highOutsideBoxes_ += boxBeforeLatin_;
+    }
+    countsIfLatinFollows_ = false;
 }
 
 void CodePageJudge::TakeHigh(std::uint8_t byte) noexcept
 {
     utf8_.TakeHigh(byte);
-    if (!DrawsBoxesIn866[byte]) {
-        ++highOutsideBoxes_;
-        highInLatinWords_ += afterLatin_;
-        highUntouched_ = !afterLatin_;
-    } else {
-        highUntouched_ = false;
-    }
+    const bool box = DrawsBoxesIn866[byte];
+    const bool inLatinWord = afterLatin_ && !box;
+    highOutsideBoxes_ += !box;
+    highInLatinWords_ += inLatinWord;
+    countsIfLatinFollows_ = !inLatinWord && (afterLatin_ || !box);
+    boxBeforeLatin_ = box;
     afterLatin_ = false;
     if (DrawsBoxesIn866[byte])
         TakeInSpan(byte);

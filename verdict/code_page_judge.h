@@ -74,12 +74,14 @@ private:
     std::size_t taken_ = 0;
     std::size_t highBytes_ = 0;   // outside box drawing
     std::size_t boxBytes_ = 0;
-    // Bytes above 0x7F that draw no boxes in 866, and those of them inside a
-    // Latin word (café, für): Western and Central European text.
+    // Bytes above 0x7F that draw no boxes in 866 or sit inside a Latin word,
+    // and those inside a Latin word (café, für, SEÇENEK): Western and Central
+    // European text.
     std::size_t highOutsideBoxes_ = 0;
     std::size_t highInLatinWords_ = 0;
-    bool afterLatin_ = false;      // the byte before was a Latin letter
-    bool highUntouched_ = false;   // the byte before was such a byte, not after a Latin letter
+    bool boxBeforeLatin_ = false;         // that byte draws boxes in 866
+    bool afterLatin_ = false;             // the byte before was a Latin letter
+    bool countsIfLatinFollows_ = false;   // the byte before is inside a Latin word if a Latin letter follows
     Readings beforeSpan_;         // as the span of 0xB0 to 0xDF bytes under way began
     std::size_t spanLength_ = 0;
     std::size_t runLength_ = 0;

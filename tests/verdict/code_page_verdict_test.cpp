@@ -266,6 +266,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Text, but in no Cyrillic code page.
         VerdictCase{"Latin1French", Latin1(French), CodePageVerdict::NotCyrillic},
         VerdictCase{"ShiftJis", ShiftJis, CodePageVerdict::NotCyrillic},
+        // Capitals in the bytes of 866's box drawing, inside Latin words.
+        VerdictCase{"Latin1Capitals", Latin1("ÜBER GRÖSSE, ÄRZTE UND MÜNCHEN: ÖFFNUNGSZEITEN FÜR ÄMTER\n"),
+                    CodePageVerdict::NotCyrillic},
         // Text in UTF-16 or UTF-32, by its zero bytes or its byte-order mark.
         VerdictCase{"Utf16LittleEndWithoutMark", Utf16LittleEnd(Prose), CodePageVerdict::Utf16},
         VerdictCase{"Utf16LatinWithoutMark", Utf16LittleEnd(French), CodePageVerdict::Utf16},
