@@ -17,6 +17,9 @@ packages=(
   clang libclang-rt-14-dev
   manpages-ru
   fortunes-ru uchardet enca
+  # Text of other languages for the verdict benchmark (each one missing is left out there).
+  fortunes-de fortunes-it fortunes-es fortunes-pl fortunes-cs fortunes-zh
+  manpages-de manpages-fr manpages-pl manpages-el manpages-tr manpages-ja manpages-zh
 )
 if (($#)); then
   packages=(cmake make "$@")
