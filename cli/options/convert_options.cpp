@@ -154,9 +154,11 @@ void DeclareOptions(CLI::App &app, ConvertOptions &options, OptionTexts &texts)
                    Translated("The output's encoding: cp1251 (Windows Cyrillic, the default), utf-8 or 866"))
         ->type_name(Translated("ENCODING"));
     app.add_flag("--check", options.check,
-                 Translated("Write nothing: print each file's code page (866, 1251, KOI8-R, UTF-8 or none to go by)"));
+                 Translated("Write nothing: print each file's verdict (code page 866, 1251, KOI8-R, UTF-8, ISO-8859-5, "
+                            "MacCyrillic, IBM855, UTF-16, UTF-32, binary, not Cyrillic text or none to go by)"));
     app.add_flag("--force", options.force,
-                 Translated("Convert every file, also one that looks like code page 1251, KOI8-R or UTF-8 already"));
+                 Translated("Convert every file, also one that looks like another code page, binary or not Cyrillic "
+                            "text"));
     app.add_option("--eol", texts.lineEndsName,
                    Translated("The output's line ends: lf (each CR LF written as LF) or crlf (each LF alone written "
                               "as CR LF); by default as stored. A CR alone is kept"))
@@ -169,8 +171,9 @@ void DeclareOptions(CLI::App &app, ConvertOptions &options, OptionTexts &texts)
     app.set_version_flag("-V,--version", VersionText(),
                          Translated("Print the version and the kernels' instruction level, and exit"));
     app.footer(std::string(Translated("Each file is judged before it is converted: one that looks like code page 1251, "
-                                      "KOI8-R or UTF-8 is not converted (unless --force) and counted as not in code "
-                                      "page 866."))
+                                      "KOI8-R, UTF-8, ISO-8859-5, MacCyrillic, IBM855, UTF-16 or UTF-32, a binary "
+                                      "file (a program, an archive, a picture) or text in no Cyrillic code page is not "
+                                      "converted (unless --force) and counted as not in code page 866."))
                + "\n\n"
                + Translated("A character the output's code page lacks: in 1251 output one that code page 866 has is "
                             "written as its 866 byte (box drawing); any other fails the file, naming the character and "

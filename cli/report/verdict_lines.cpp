@@ -27,6 +27,9 @@ std::string NameOf(CodePage page)
 
 std::string NotConvertedLine(const std::string &name, CodePageVerdict verdict, const ReadAs &readAs)
 {
+    // A binary file or text of another script is in no encoding to compare with.
+    if (verdict == CodePageVerdict::Binary || verdict == CodePageVerdict::NotCyrillic)
+        return Filled(Translated("%s: not converted: %s (--force converts it)"), {name, NameOf(verdict)});
     if (readAs.fromVerdict && PageOfVerdict(verdict))
         return Filled(Translated("%s: not converted: looks like %s, already the output's (--force converts it)"),
                       {name, NameOf(verdict)});

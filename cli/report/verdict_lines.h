@@ -18,7 +18,8 @@ ReadAs ReadAsOf(const ConvertOptions &options);
 
 // "REPORT.PRN: not converted: looks like code page 1251, not 866 (--force
 // converts it)"; "..., not KOI8-R (...)" for --from koi8-r; for --from auto
-// "..., already the output's (...)" or "..., none to convert from (...)".
+// "..., already the output's (...)" or "..., none to convert from (...)";
+// "REPORT.PRN: not converted: binary (--force converts it)" whatever it is read as.
 std::string NotConvertedLine(const std::string &name, CodePageVerdict verdict, const ReadAs &readAs = {});
 
 // "3 not in code page 866", "3 not in KOI8-R", or for --from auto "3 left alone".
