@@ -9,6 +9,7 @@
 #include "cli/translation/translation.h"
 #include "io/console.h"
 #include "io/interruption.h"
+#include "io/process_limits.h"
 #include "io/temporary_files.h"
 
 #include <chrono>
@@ -81,8 +82,10 @@ int RunFileJobs(const ConvertOptions &options, const FileJobWork &work)
         std::optional<ProgressLine> progress;
         if (showsProgress)
             StartProgress(progress, console, counts);
+        // Under a tight limit on address space fewer files run at a time,
+        // rather than each failing for want of room.
         JobQueue queue(
-            options.jobs, JobsWaiting,
+            JobsWithinAddressSpace(options.jobs), JobsWaiting,
             [&](std::size_t index, const FileJob &job, ConversionBuffers &buffers) {
                 if (!report.Begin())
                     return JobOutcome {JobOutcome::Kind::Skipped, {}};
