@@ -11,7 +11,8 @@ complete -c kirilon-convert -l mask -x -d 'File-name patterns for -r'
 complete -c kirilon-convert -s k -l keep-spaces -d 'Keep every space'
 complete -c kirilon-convert -s j -l jobs -x -d 'Files converted at the same time'
 complete -c kirilon-convert -s q -l quiet -d 'Print failures only'
-complete -c kirilon-convert -l to -x -a 'cp1251 utf-8' -d 'The output encoding'
+complete -c kirilon-convert -l from -x -a '866 koi8-r 1251 iso-8859-5 mac-cyrillic ibm855 utf-8 auto' -d 'The code page the files are read as'
+complete -c kirilon-convert -l to -x -a 'cp1251 utf-8 866' -d 'The output encoding'
 complete -c kirilon-convert -l check -d "Print each file's code page, write nothing"
 complete -c kirilon-convert -l force -d 'Convert whatever the verdict'
 complete -c kirilon-convert -l eol -x -a 'lf crlf' -d "The output's line ends"

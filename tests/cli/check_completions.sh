@@ -15,7 +15,8 @@ fish_file=$folder/kirilon-convert.fish
 # What each option that takes a value completes to; "" for any value (a
 # pattern, a number), which no shell offers.
 declare -A values=(
-  [--to]="cp1251 utf-8"
+  [--from]="866 koi8-r 1251 iso-8859-5 mac-cyrillic ibm855 utf-8 auto"
+  [--to]="cp1251 utf-8 866"
   [--eol]="lf crlf"
   [--mask]=""
   [--jobs]=""
