@@ -2,6 +2,8 @@
 
 #include "conversion/unconvertible_text.h"
 
+#include <algorithm>
+
 namespace kirilon {
 
 namespace {
@@ -87,7 +89,9 @@ std::size_t BlockConverter::Convert(std::span<const std::uint8_t> source, std::u
     const bool afterCarriageReturn = end_.carriageReturn;
     // The bytes of a character that the next block finishes are not
     // converted yet: the output ends with the byte before them.
-    end_ = EndAfter(source, end_, source.size() - HeldBack());
+    // (They may have begun in a block before this one.)
+    const std::size_t held = std::min(HeldBack(), source.size());
+    end_ = EndAfter(source, end_, source.size() - held);
     end_.space = lastWasSpace != 0;
     return lineEnds_.Apply(output, offset, length, afterCarriageReturn);
 }
