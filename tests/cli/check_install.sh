@@ -26,6 +26,8 @@ for file in share/locale/ru/LC_MESSAGES/kirilon.mo share/bash-completion/complet
 done
 [[ $("$program" --version) == "kirilon-convert "* ]] || fail "the installed program does not run"
 # The installed program finds its catalogue beside its own folder.
-LC_ALL=C.UTF-8 LANGUAGE=ru "$program" --help | grep -q '^Использование: kirilon-convert' ||
+# (Read whole: a reader that leaves early would end the program with 141.)
+russian_help=$(LC_ALL=C.UTF-8 LANGUAGE=ru "$program" --help)
+grep -q '^Использование: kirilon-convert' <<<"$russian_help" ||
   fail "the installed program does not speak Russian under LANGUAGE=ru"
 echo "kirilon-convert, its manual pages, catalogue and completions installed"
