@@ -133,6 +133,27 @@ bool RenameOver(const FileAt &from, const FileAt &to)
     return ::renameat(FolderDescriptorOf(from), from.name.c_str(), FolderDescriptorOf(to), to.name.c_str()) == 0;
 }
 
+// A hard link under a hidden name first, renamed over `kept` then: linkat
+// makes no name where anything is, and links a link at `from` itself.
+void LinkOver(const FileAt &from, const FileAt &kept)
+{
+    for (int attempt = 0;; ++attempt) {
+        const FileAt candidate = CandidateFor(kept, attempt);
+        if (::linkat(FolderDescriptorOf(from), from.name.c_str(), FolderDescriptorOf(candidate), candidate.name.c_str(),
+                     0) != 0) {
+            if (errno != EEXIST || attempt + 1 == NameAttempts)
+                throw InOutErrorAt(errno, candidate, FileStep::OpenOutput);
+            continue;
+        }
+        if (!RenameOver(candidate, kept)) {
+            const int error = errno;
+            RemoveQuietly(candidate);
+            throw InOutErrorAt(error, kept, FileStep::OpenOutput);
+        }
+        return;
+    }
+}
+
 // How long a temporary file must have stayed unchanged before a run that
 // finds it unlocked takes it for a leftover: far longer than a run needs
 // between making it and locking it.
@@ -204,6 +225,12 @@ void TemporaryOutput::LinkUnnamed()
             if (errno != EEXIST || attempt + 1 == NameAttempts)
                 throw InOutErrorAt(errno, candidate, FileStep::OpenOutput);
             continue;
+        }
+        try {
+            KeepReplaced();
+        } catch (...) {
+            RemoveQuietly(candidate);
+            throw;
         }
         if (!RenameOver(candidate, output_)) {
             const int error = errno;
@@ -277,6 +304,12 @@ TemporaryOutput::~TemporaryOutput()
     file_.reset();
 }
 
+void TemporaryOutput::KeepReplaced() const
+{
+    if (keptAs_)
+        LinkOver(output_, output_.Renamed(*keptAs_));
+}
+
 void TemporaryOutput::Commit()
 {
     if (unnamed_ >= 0) {
@@ -289,6 +322,7 @@ void TemporaryOutput::Commit()
     // rename replaces whatever has the name, a link planted there included,
     // and never writes through it.
     const bool renamed = TemporaryFiles::RenameUnlessAbandoned(*temporary_, [this] {
+        KeepReplaced();
         if (!RenameOver(*temporary_, output_))
             throw InOutErrorAt(errno, output_, FileStep::OpenOutput);
     });

@@ -60,6 +60,28 @@ PlatformFile OpenReplacement(const FileAt &outputPath, const PlatformFile &sourc
     return replacement->TakeFile();
 }
 
+// In place the output's name is the source's: what holds it is the source,
+// whose mode, owner and group the copy takes (see TemporaryOutput), and a
+// link there is refused as at any output's name.
+PlatformFile OpenReplacementOfSource(const FileAt &sourceAt, const std::string &keptSuffix,
+                                     std::optional<TemporaryOutput> &replacement)
+{
+    replacement.emplace(sourceAt);
+    if (!keptSuffix.empty())
+        replacement->KeepReplacedAs(sourceAt.Name() + keptSuffix);
+    return replacement->TakeFile();
+}
+
+// Where the run's output goes (see RunOptions).
+FileAt OutputAt(const FileAt &source, const RunOptions &options)
+{
+    if (options.inPlace)
+        return source;
+    if (options.outputFolder)
+        return FileAt(*options.outputFolder, source.Name());
+    return source.Renamed(MakeOutputName(source.Name()));
+}
+
 FileAt SourceAt(const std::string &source, const RunOptions &options)
 {
     if (!options.folder)
@@ -74,12 +96,12 @@ FileAt SourceAt(const std::string &source, const RunOptions &options)
 ConversionRun::ConversionRun(const std::string &sourcePath, const ConversionOptions &conversion, OutputMode mode,
                              ConversionBuffers &buffers, const RunOptions &options)
     : source_(PlatformFile::OpenSource(SourceAt(sourcePath, options), &total_)),
-      sourceTimes_(options.keepTimes ? std::optional(source_.GetTimes()) : std::nullopt),
+      sourceTimes_(options.keepTimes || options.inPlace ? std::optional(source_.GetTimes()) : std::nullopt),
       lengths_(conversion),
       converter_(conversion),
       buffers_(buffers),
       reader_(ReaderFor(buffers)),
-      outputPath_(SourceAt(sourcePath, options).Renamed(MakeOutputName(SourceAt(sourcePath, options).Name()))),
+      outputPath_(OutputAt(SourceAt(sourcePath, options), options)),
       endsAtFirstShortRead_(mode == OutputMode::Whole)
 {
     if (options.judgeSource) {
@@ -87,13 +109,15 @@ ConversionRun::ConversionRun(const std::string &sourcePath, const ConversionOpti
         if (refusal_)
             return;
     }
-    OpenOutput(mode, options.outputName, conversion);
+    OpenOutput(mode, options, conversion);
 }
 
-void ConversionRun::OpenOutput(OutputMode mode, OutputNameSeen outputName, const ConversionOptions &conversion)
+void ConversionRun::OpenOutput(OutputMode mode, const RunOptions &options, const ConversionOptions &conversion)
 {
-    if (mode == OutputMode::Whole)
-        output_.emplace(OpenReplacement(outputPath_, source_, outputName, replacement_));
+    if (options.inPlace)
+        output_.emplace(OpenReplacementOfSource(outputPath_, options.keptSuffix, replacement_));
+    else if (mode == OutputMode::Whole)
+        output_.emplace(OpenReplacement(outputPath_, source_, options.outputName, replacement_));
     else
         output_.emplace(OpenEmptyOutput(outputPath_, source_));
     const std::span<const std::uint8_t> start = BlockConverter::StartOfText(conversion);

@@ -49,6 +49,15 @@ struct RunOptions {
     // The output gets the source's access and modification times once its
     // last byte is written, through the open file: never through a link.
     bool keepTimes = false;
+    // Where a whole output goes: beside the source as NAME_c.EXT (neither
+    // set), into `outputFolder` under the source's own name, or over the
+    // source itself (`inPlace`: the copy takes the source's mode, owner,
+    // group and times, and the source stays as it was until the copy is
+    // complete).
+    const OpenFolder *outputFolder = nullptr;
+    bool inPlace = false;
+    // In place: the source replaced stays under its name and this suffix.
+    std::string keptSuffix {};
 };
 
 // The files, buffers and space state of one ConvertFile run. The receiver's
@@ -136,7 +145,7 @@ private:
     const ConvertingReader::Block &ReadHere();
     const ConvertingReader::Block *NextBlock(std::int64_t &size);
     void JudgeFirstBlock();
-    void OpenOutput(OutputMode mode, OutputNameSeen outputName, const ConversionOptions &conversion);
+    void OpenOutput(OutputMode mode, const RunOptions &options, const ConversionOptions &conversion);
     bool WriteEndOfText();
 
     // In this order: the buffers and the reader are in place before the output

@@ -14,3 +14,5 @@ complete -c kirilon-convert -s q -l quiet -d 'Print failures only'
 complete -c kirilon-convert -l to -x -a 'cp1251 utf-8' -d 'The output encoding'
 complete -c kirilon-convert -l check -d "Print each file's code page, write nothing"
 complete -c kirilon-convert -l force -d 'Convert whatever the verdict'
+complete -c kirilon-convert -s o -l output-dir -x -a '(__fish_complete_directories)' -d 'Write the copies into a folder'
+complete -c kirilon-convert -s i -l in-place -d 'Replace each file; a suffix attached keeps the original'

@@ -20,6 +20,9 @@ struct ConvertOptions {
     bool force = false;   // convert whatever the verdict
     ConversionOptions conversion;     // -k, --to, --eol and --bom
     bool preserve = false;            // -p: each copy gets its source's times
+    std::string outputFolder;         // -o: the copies go there under their sources' names
+    bool inPlace = false;             // -i: each copy replaces its source
+    std::string keptSuffix;           // -iSUFFIX: the source replaced stays as NAME.EXTSUFFIX
 
     bool IsFilter() const { return paths.size() == 1 && paths.front() == "-"; }
 };
