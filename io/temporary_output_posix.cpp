@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <stdexcept>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -133,22 +134,30 @@ bool RenameOver(const FileAt &from, const FileAt &to)
     return ::renameat(FolderDescriptorOf(from), from.name.c_str(), FolderDescriptorOf(to), to.name.c_str()) == 0;
 }
 
-// A hard link under a hidden name first, renamed over `kept` then: linkat
-// makes no name where anything is, and links a link at `from` itself.
-void LinkOver(const FileAt &from, const FileAt &kept)
+// A file gets the name `to` by a hard link (`link`, which gives 0 or -1 with
+// errno set, and never makes a name where anything is) under a hidden name
+// beside it first, renamed over `to` then, once `beforeRename` has run.
+void LinkUnderHiddenNameThenRename(const std::function<int(const FileAt &)> &link, const FileAt &to,
+                                   const std::function<void()> &beforeRename = {})
 {
     for (int attempt = 0;; ++attempt) {
-        const FileAt candidate = CandidateFor(kept, attempt);
-        if (::linkat(FolderDescriptorOf(from), from.name.c_str(), FolderDescriptorOf(candidate), candidate.name.c_str(),
-                     0) != 0) {
+        const FileAt candidate = CandidateFor(to, attempt);
+        if (link(candidate) != 0) {
             if (errno != EEXIST || attempt + 1 == NameAttempts)
                 throw InOutErrorAt(errno, candidate, FileStep::OpenOutput);
             continue;
         }
-        if (!RenameOver(candidate, kept)) {
+        try {
+            if (beforeRename)
+                beforeRename();
+        } catch (...) {
+            RemoveQuietly(candidate);
+            throw;
+        }
+        if (!RenameOver(candidate, to)) {
             const int error = errno;
             RemoveQuietly(candidate);
-            throw InOutErrorAt(error, kept, FileStep::OpenOutput);
+            throw InOutErrorAt(error, to, FileStep::OpenOutput);
         }
         return;
     }
@@ -219,26 +228,8 @@ void TemporaryOutput::LinkUnnamed()
         if (const std::optional<ExistingOutput> old = LookAtOutput(output_, whenTaken_))
             TakeAccessOf(handle, *old, outputPath_);
     }
-    for (int attempt = 0;; ++attempt) {
-        const FileAt candidate = CandidateFor(output_, attempt);
-        if (LinkDescriptor(handle, candidate) != 0) {
-            if (errno != EEXIST || attempt + 1 == NameAttempts)
-                throw InOutErrorAt(errno, candidate, FileStep::OpenOutput);
-            continue;
-        }
-        try {
-            KeepReplaced();
-        } catch (...) {
-            RemoveQuietly(candidate);
-            throw;
-        }
-        if (!RenameOver(candidate, output_)) {
-            const int error = errno;
-            RemoveQuietly(candidate);
-            throw InOutErrorAt(error, output_, FileStep::OpenOutput);
-        }
-        return;
-    }
+    LinkUnderHiddenNameThenRename([handle](const FileAt &candidate) { return LinkDescriptor(handle, candidate); },
+                                  output_, [this] { KeepReplaced(); });
 }
 
 TemporaryOutput::TemporaryOutput(const FileAt &output, const std::function<void()> &whenTaken, OutputNameSeen seen,
@@ -306,8 +297,14 @@ TemporaryOutput::~TemporaryOutput()
 
 void TemporaryOutput::KeepReplaced() const
 {
+    // linkat links a link at the output's name itself, never what it leads to.
     if (keptAs_)
-        LinkOver(output_, output_.Renamed(*keptAs_));
+        LinkUnderHiddenNameThenRename(
+            [this](const FileAt &candidate) {
+                return ::linkat(FolderDescriptorOf(output_), output_.name.c_str(), FolderDescriptorOf(candidate),
+                                candidate.name.c_str(), 0);
+            },
+            output_.Renamed(*keptAs_));
 }
 
 void TemporaryOutput::Commit()

@@ -4,6 +4,7 @@
 
 #include "cli_test_files.h"
 #include "command_run.h"
+#include "dated_files_posix.h"
 #include "started_command.h"
 #include "test_files.h"
 #include "run/conversion_run.h"
@@ -25,27 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uid_t Nobody = 65534;
-// 2001-05-06 07:08:09.123456789 and a day later, UTC.
-constexpr timespec Modified {989132889, 123456789};
-constexpr timespec Accessed {989219289, 987654321};
-
-void Date(const std::string &path)
-{
-    const timespec times[2] = {Accessed, Modified};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-}
-
-struct stat StatusOf(const std::string &path)
-{
-    struct stat status {};
-    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
-    return status;
-}
-
-bool SameTime(const timespec &left, const timespec &right)
-{
-    return left.tv_sec == right.tv_sec && left.tv_nsec == right.tv_nsec;
-}
 
 // The hidden temporary files in `folder`.
 std::vector<std::string> TemporaryFilesIn(const std::string &folder)
