@@ -102,7 +102,8 @@ ConversionRun::ConversionRun(const std::string &sourcePath, const ConversionOpti
       buffers_(buffers),
       reader_(ReaderFor(buffers)),
       outputPath_(OutputAt(SourceAt(sourcePath, options), options)),
-      endsAtFirstShortRead_(mode == OutputMode::Whole)
+      endsAtFirstShortRead_(mode == OutputMode::Whole),
+      inPlace_(options.inPlace)
 {
     if (options.judgeSource) {
         JudgeFirstBlock();
@@ -300,10 +301,19 @@ void ConversionRun::Complete()
     if (sourceTimes_)
         output_->SetTimes(*sourceTimes_);
     output_->Close();
-    // Before the source closes: the commit may yet ask whether the output's
-    // name leads back to it.
+    // In place the source closes first: Windows replaces no file that is
+    // open. Else after the commit, which may yet ask whether the output's
+    // name leads back to the source.
+    if (inPlace_)
+        CloseSource();
     if (replacement_)
         replacement_->Commit();
+    if (!inPlace_)
+        CloseSource();
+}
+
+void ConversionRun::CloseSource() noexcept
+{
     try {
         source_.Close();
     } catch (const EInOutError &) {

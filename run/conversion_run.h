@@ -147,6 +147,7 @@ private:
     void JudgeFirstBlock();
     void OpenOutput(OutputMode mode, const RunOptions &options, const ConversionOptions &conversion);
     bool WriteEndOfText();
+    void CloseSource() noexcept;
 
     // In this order: the buffers and the reader are in place before the output
     // is opened, and the reader leaves the source before the source closes.
@@ -163,6 +164,7 @@ private:
     std::optional<PlatformFile> output_;    // none for a refused source
     std::optional<CodePageVerdict> refusal_;
     bool endsAtFirstShortRead_;             // a whole run: see the class
+    bool inPlace_;                          // the output replaces the source
     bool endFound_ = false;
     // The first block, taken before the output was opened so that the source
     // could be judged, with the size taken for it: the first CopyNextBlock's.
