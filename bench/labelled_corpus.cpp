@@ -2,7 +2,11 @@
 
 #include "codepages/cp1251.h"
 #include "codepages/cp866.h"
+#include "codepages/ibm855.h"
+#include "codepages/iso_8859_5.h"
 #include "codepages/koi8_r.h"
+#include "codepages/mac_cyrillic.h"
+#include "printer_codes.h"
 #include "conversion/letter_table.h"
 #include "verdict/russian_alphabet.h"
 #include "text/utf8.h"
@@ -20,6 +24,10 @@ namespace {
 
 constexpr std::size_t LongTextStride = 10;
 
+using Verdict = CodePageVerdict;
+
+} // namespace
+
 std::vector<std::uint8_t> Encoded(std::u32string_view text, const HighHalf &characters)
 {
     std::vector<std::uint8_t> bytes;
@@ -34,6 +42,8 @@ std::vector<std::uint8_t> Encoded(std::u32string_view text, const HighHalf &char
     }
     return bytes;
 }
+
+namespace {
 
 std::vector<std::uint8_t> Utf8Of(std::u32string_view text)
 {
@@ -51,10 +61,13 @@ std::size_t LettersIn(std::u32string_view text)
 
 void AddInEveryCodePage(std::vector<LabelledSample> &corpus, const std::string &kind, std::u32string_view text)
 {
-    corpus.push_back({kind, TrueCodePage::Cp866, kind + " 866", Encoded(text, Cp866Characters)});
-    corpus.push_back({kind, TrueCodePage::Cp1251, kind + " 1251", Encoded(text, Cp1251Characters)});
-    corpus.push_back({kind, TrueCodePage::Koi8R, kind + " KOI8-R", Encoded(text, Koi8RCharacters)});
-    corpus.push_back({kind, TrueCodePage::Utf8, kind + " UTF-8", Utf8Of(text)});
+    corpus.push_back({kind, Verdict::Cp866, kind + " 866", Encoded(text, Cp866Characters)});
+    corpus.push_back({kind, Verdict::Cp1251, kind + " 1251", Encoded(text, Cp1251Characters)});
+    corpus.push_back({kind, Verdict::Koi8R, kind + " KOI8-R", Encoded(text, Koi8RCharacters)});
+    corpus.push_back({kind, Verdict::Utf8, kind + " UTF-8", Utf8Of(text)});
+    corpus.push_back({kind, Verdict::Iso8859_5, kind + " ISO-8859-5", Encoded(text, Iso8859_5Characters)});
+    corpus.push_back({kind, Verdict::MacCyrillic, kind + " MacCyrillic", Encoded(text, MacCyrillicCharacters)});
+    corpus.push_back({kind, Verdict::Ibm855, kind + " IBM855", Encoded(text, Ibm855Characters)});
 }
 
 std::vector<std::u32string> WordsOf(const std::vector<std::u32string> &texts)
@@ -75,11 +88,19 @@ std::vector<std::u32string> WordsOf(const std::vector<std::u32string> &texts)
     return words;
 }
 
+// What a DOS report holds besides its frame: a ledger's words, few of them
+// (codes and numbers mostly), none, rows of shading, Latin words among the
+// Russian ones, the Ukrainian and Belarusian letters 866 has.
+enum class ReportStyle { Ledger, FewLetters, FrameOnly, Shaded, LatinWords, Ukrainian };
+
 // A DOS report: a double-lined box with a title, a rule under the header and
 // rows of a name column, a text column and an amount, like a printed ledger.
 class ReportDrawer {
 public:
-    ReportDrawer(const std::vector<std::u32string> &words, std::uint32_t seed) : words_(words), random_(seed) {}
+    ReportDrawer(const std::vector<std::u32string> &words, std::uint32_t seed, ReportStyle style = ReportStyle::Ledger)
+        : words_(words), random_(seed), style_(style)
+    {
+    }
 
     std::u32string Draw()
     {
@@ -93,6 +114,11 @@ public:
         Line(report, U'╟', {{U'─', nameWidth}, {U'┬', 1}, {U'─', textWidth}, {U'┬', 1}, {U'─', amountWidth}}, U'╢');
         const std::size_t rows = 3 + Pick(25);
         for (std::size_t row = 0; row < rows; ++row) {
+            if (style_ == ReportStyle::Shaded && Pick(4) == 0) {
+                const char32_t shade = U"░▒▓█"[Pick(4)];
+                Line(report, U'║', {{shade, inner}}, U'║');
+                continue;
+            }
             // Some rows carry only a name and an amount, as ledgers do.
             const std::u32string text = Pick(3) == 0 ? std::u32string() : Phrase(textWidth - 2);
             std::u32string cells = Padded(Phrase(nameWidth - 2), nameWidth);
@@ -135,11 +161,39 @@ private:
         return text.substr(0, width);
     }
 
+    std::u32string Word()
+    {
+        static const std::u32string Latin[] = {U"Total", U"Invoice", U"OOO", U"Ltd", U"N", U"USD", U"VAT", U"IBM", U"page"};
+        switch (style_) {
+        case ReportStyle::FrameOnly: return Amount();
+        case ReportStyle::FewLetters: return Pick(8) == 0 ? words_[Pick(words_.size())] : Amount();
+        case ReportStyle::LatinWords: return Pick(3) == 0 ? Latin[Pick(std::size(Latin))] : words_[Pick(words_.size())];
+        case ReportStyle::Ukrainian: return Ukrainian(words_[Pick(words_.size())]);
+        default: return words_[Pick(words_.size())];
+        }
+    }
+
+    std::u32string Ukrainian(std::u32string word)
+    {
+        for (char32_t &character : word) {
+            const bool swap = Pick(3) == 0;
+            if (swap && character == U'е')
+                character = U'є';
+            else if (swap && character == U'и')
+                character = U'ї';
+            else if (swap && character == U'у')
+                character = U'ў';
+            else if (swap && character == U'Е')
+                character = U'Є';
+        }
+        return word;
+    }
+
     std::u32string Phrase(std::size_t width)
     {
         std::u32string phrase;
         for (;;) {
-            const std::u32string &word = words_[Pick(words_.size())];
+            const std::u32string word = Word();
             if (phrase.size() + word.size() + 1 > width)
                 return phrase.empty() ? word.substr(0, width) : phrase;
             if (!phrase.empty())
@@ -159,7 +213,34 @@ private:
 
     const std::vector<std::u32string> &words_;
     std::mt19937 random_;
+    ReportStyle style_;
 };
+
+void AddReportsOfEveryKind(std::vector<LabelledSample> &corpus, const std::vector<std::u32string> &words,
+                           std::size_t reports)
+{
+    const struct {
+        ReportStyle style;
+        const char *label;
+    } kinds[] = {
+        {ReportStyle::FewLetters, "report few letters 866"}, {ReportStyle::FrameOnly, "report frame only 866"},
+        {ReportStyle::Shaded, "report shaded 866"},          {ReportStyle::LatinWords, "report Latin words 866"},
+        {ReportStyle::Ukrainian, "report Ukrainian 866"},
+    };
+    for (const auto &kind : kinds)
+        for (std::size_t index = 0; index < reports; ++index) {
+            ReportDrawer drawer(words, static_cast<std::uint32_t>(index + 7919), kind.style);
+            corpus.push_back({"report", Verdict::Cp866, kind.label, Encoded(drawer.Draw(), Cp866Characters)});
+        }
+    std::mt19937 random(42);
+    for (std::size_t index = 0; index < reports; ++index) {
+        ReportDrawer drawer(words, static_cast<std::uint32_t>(index + 104729));
+        const std::vector<std::uint8_t> dos = Encoded(drawer.Draw(), Cp866Characters);
+        corpus.push_back({"report", Verdict::Cp866, "report printed 866", PrintedToFile(dos, random())});
+        std::vector<std::uint8_t> cut(dos.begin(), dos.begin() + static_cast<std::ptrdiff_t>(64 + random() % (dos.size() - 64)));
+        corpus.push_back({"report", Verdict::Cp866, "report cut short 866", std::move(cut)});
+    }
+}
 
 } // namespace
 
@@ -211,9 +292,10 @@ std::vector<LabelledSample> BuildCorpus(const std::vector<std::u32string> &texts
         std::vector<std::uint8_t> twin = dos;
         for (std::uint8_t &byte : twin)
             byte = LetterMap[byte];
-        corpus.push_back({"report", TrueCodePage::Cp866, "report 866", std::move(dos)});
-        corpus.push_back({"report", TrueCodePage::Cp1251, "report twin 1251", std::move(twin)});
+        corpus.push_back({"report", Verdict::Cp866, "report 866", std::move(dos)});
+        corpus.push_back({"report", Verdict::Cp1251, "report twin 1251", std::move(twin)});
     }
+    AddReportsOfEveryKind(corpus, words, reports);
     return corpus;
 }
 

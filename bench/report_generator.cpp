@@ -1,6 +1,8 @@
 #include "report_generator.h"
 
+#include "codepages/cp866.h"
 #include "conversion/letter_table.h"
+#include "text/utf8.h"
 
 #include <cstdio>
 #include <random>
@@ -29,11 +31,31 @@ public:
 private:
     std::size_t Pick(std::size_t count) { return random_() % count; }
 
+    // A Russian word: the verdict tells letters drawn at random from Russian
+    // and would leave such a report alone.
     void AppendWord(std::vector<std::uint8_t> &text)
     {
-        const std::size_t length = 2 + Pick(10);
-        for (std::size_t i = 0; i < length; ++i)
-            text.push_back(DosLetters[Pick(DosLetters.size())]);
+        const std::vector<std::uint8_t> &word = Words()[Pick(Words().size())];
+        text.insert(text.end(), word.begin(), word.end());
+    }
+
+    static const std::vector<std::vector<std::uint8_t>> &Words()
+    {
+        static const std::vector<std::vector<std::uint8_t>> words = [] {
+            std::vector<std::vector<std::uint8_t>> encoded;
+            for (const char *word :
+                 {"склад", "товар", "приход", "расход", "остаток", "итого", "поставщик", "накладная", "счет", "оплата",
+                  "Иванов", "Петрова", "Сидоров", "бухгалтерия", "касса", "договор", "сумма", "количество", "цена",
+                  "месяц", "январь", "февраль", "март", "отдел", "кадров", "зарплата", "начислено", "удержано",
+                  "налог", "премия", "ведомость", "отчет", "за", "по", "на", "и", "в", "с", "без", "всего"}) {
+                std::vector<std::uint8_t> bytes;
+                for (const char32_t character : DecodeUtf8(word))
+                    bytes.push_back(static_cast<std::uint8_t>(ByteOf(Cp866Characters, character)));
+                encoded.push_back(std::move(bytes));
+            }
+            return encoded;
+        }();
+        return words;
     }
 
     void AppendSpaces(std::vector<std::uint8_t> &text, std::size_t count) { text.insert(text.end(), count, ' '); }

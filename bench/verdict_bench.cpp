@@ -7,9 +7,14 @@
 // Usage: kirilon_bench_verdict [folder] [reports] [fortune files...]
 
 #include "bench_folder.h"
+#include "binary_corpus.h"
+#include "foreign_corpus.h"
 #include "labelled_corpus.h"
 #include "verdict/code_page_verdict.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -24,47 +29,62 @@ namespace {
 
 namespace fs = std::filesystem;
 using kirilon::bench::LabelledSample;
-using kirilon::bench::TrueCodePage;
 
-// The columns of a confusion table.
-enum class Answer { Cp866, Cp1251, Koi8R, Utf8, Other };
-constexpr const char *AnswerNames[] = {"866", "1251", "KOI8-R", "UTF-8", "other"};
+// The columns of a confusion table: the verdicts, and "other" for a tool's
+// name of a code page the verdict has no name for.
+using Answer = kirilon::CodePageVerdict;
+constexpr std::size_t AnswerCount = 13;
+constexpr int OtherAnswer = 12;
+constexpr const char *AnswerNames[AnswerCount] = {"866",   "1251",   "KOI8-R", "UTF-8",  "none", "8859-5", "Mac",
+                                                  "855",   "UTF-16", "UTF-32", "binary", "notCyr", "other"};
 
-Answer FromKirilon(kirilon::CodePageVerdict verdict)
+int Column(kirilon::CodePageVerdict verdict)
 {
-    switch (verdict) {
-    case kirilon::CodePageVerdict::Cp866: return Answer::Cp866;
-    case kirilon::CodePageVerdict::Cp1251: return Answer::Cp1251;
-    case kirilon::CodePageVerdict::Koi8R: return Answer::Koi8R;
-    case kirilon::CodePageVerdict::Utf8: return Answer::Utf8;
-    default: return Answer::Other;
-    }
+    return static_cast<int>(verdict);
 }
 
-// uchardet's and enca's names: "IBM866", "WINDOWS-1251", "KOI8-R", "UTF-8";
-// "CP866", "CP1251", "KOI8-R", "UTF-8".
-Answer FromName(const std::string &name)
+// uchardet's and enca's names of code pages ("IBM866", "WINDOWS-1251",
+// "MAC-CYRILLIC", "UTF-16LE"; "CP866", "MACCYRILLIC", "UCS-2", "ASCII").
+int FromName(std::string name)
 {
-    if (name.find("866") != std::string::npos)
-        return Answer::Cp866;
-    if (name.find("1251") != std::string::npos)
-        return Answer::Cp1251;
-    if (name.find("KOI8-R") != std::string::npos || name.find("KOI8R") != std::string::npos)
-        return Answer::Koi8R;
-    if (name.find("UTF-8") != std::string::npos)
-        return Answer::Utf8;
-    return Answer::Other;
+    for (char &character : name)
+        character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
+    const auto holds = [&](const char *part) { return name.find(part) != std::string::npos; };
+    if (holds("866"))
+        return Column(Answer::Cp866);
+    if (holds("1251"))
+        return Column(Answer::Cp1251);
+    if (holds("KOI8-R") || holds("KOI8R"))
+        return Column(Answer::Koi8R);
+    if (holds("UTF-8"))
+        return Column(Answer::Utf8);
+    if (holds("8859-5"))
+        return Column(Answer::Iso8859_5);
+    if (holds("MAC") && holds("CYR"))
+        return Column(Answer::MacCyrillic);
+    if (holds("855"))
+        return Column(Answer::Ibm855);
+    if (holds("UTF-16") || holds("UCS-2"))
+        return Column(Answer::Utf16);
+    if (holds("UTF-32") || holds("UCS-4"))
+        return Column(Answer::Utf32);
+    if (holds("ASCII"))
+        return Column(Answer::NoCyrillic);
+    return OtherAnswer;
 }
 
-Answer Right(TrueCodePage truth)
+// Whether `answer` is right for `truth`: for a tool, any name but a Cyrillic
+// one is right for text of another language or a binary file.
+bool IsRight(int answer, kirilon::CodePageVerdict truth)
 {
-    return static_cast<Answer>(static_cast<int>(truth));
+    const bool notRussian = truth == Answer::NotCyrillic || truth == Answer::Binary;
+    return answer == Column(truth) || (notRussian && answer == OtherAnswer);
 }
 
 // Runs `command` with the files appended, in batches, and reads "path: name" per file.
-std::vector<Answer> AskTool(const std::string &command, const std::vector<std::string> &files)
+std::vector<int> AskTool(const std::string &command, const std::vector<std::string> &files)
 {
-    std::map<std::string, Answer> answers;
+    std::map<std::string, int> answers;
     constexpr std::size_t Batch = 400;
     for (std::size_t first = 0; first < files.size(); first += Batch) {
         std::string line = command;
@@ -83,39 +103,41 @@ std::vector<Answer> AskTool(const std::string &command, const std::vector<std::s
         }
         ::pclose(pipe);
     }
-    std::vector<Answer> ordered;
+    std::vector<int> ordered;
     for (const std::string &file : files) {
         const auto found = answers.find(file);
-        ordered.push_back(found == answers.end() ? Answer::Other : found->second);
+        ordered.push_back(found == answers.end() ? OtherAnswer : found->second);
     }
     return ordered;
 }
 
-void PrintTable(const char *detector, const std::vector<LabelledSample> &corpus, const std::vector<Answer> &answers)
+void PrintTable(const char *detector, const std::vector<LabelledSample> &corpus, const std::vector<int> &answers)
 {
     std::vector<std::string> rows;
-    std::map<std::string, std::array<std::size_t, 5>> counts;
-    std::map<std::string, TrueCodePage> truths;
+    std::map<std::string, std::array<std::size_t, AnswerCount>> counts;
+    std::map<std::string, kirilon::CodePageVerdict> truths;
     for (std::size_t index = 0; index < corpus.size(); ++index) {
         const std::string &label = corpus[index].label;
         if (!counts.contains(label))
             rows.push_back(label);
-        ++counts[label][static_cast<int>(answers[index])];
+        ++counts[label][static_cast<std::size_t>(answers[index])];
         truths[label] = corpus[index].truth;
     }
-    std::printf("\n%s\n%-18s %7s", detector, "true \\ verdict", "files");
+    std::printf("\n%s\n%-28s %6s", detector, "true \\ verdict", "files");
     for (const char *name : AnswerNames)
-        std::printf(" %7s", name);
+        std::printf(" %6s", name);
     std::printf(" %8s\n", "right");
     for (const std::string &row : rows) {
         const auto &line = counts[row];
         std::size_t total = 0;
         for (const std::size_t count : line)
             total += count;
-        std::printf("%-18s %7zu", row.c_str(), total);
+        std::printf("%-28s %6zu", row.c_str(), total);
         for (const std::size_t count : line)
-            std::printf(" %7zu", count);
-        const std::size_t right = line[static_cast<int>(Right(truths[row]))];
+            std::printf(" %6zu", count);
+        std::size_t right = 0;
+        for (std::size_t answer = 0; answer < AnswerCount; ++answer)
+            right += IsRight(static_cast<int>(answer), truths[row]) ? line[answer] : 0;
         std::printf(" %7.2f%%\n", 100.0 * static_cast<double>(right) / static_cast<double>(total));
     }
 }
@@ -166,20 +188,22 @@ int main(int argc, char **argv)
             sources = DefaultFortunes();
         if (sources.empty())
             throw std::runtime_error("no fortune files: install fortunes-ru or name the files");
-        const std::vector<LabelledSample> corpus =
-            kirilon::bench::BuildCorpus(kirilon::bench::ReadFortunes(sources), reports);
+        const std::vector<std::u32string> russian = kirilon::bench::ReadFortunes(sources);
+        std::vector<LabelledSample> corpus = kirilon::bench::BuildCorpus(russian, reports);
+        for (auto &&more : {kirilon::bench::BuildForeignCorpus(russian), kirilon::bench::BuildBinaryCorpus()})
+            corpus.insert(corpus.end(), more.begin(), more.end());
 
         fs::remove_all(folder);
         fs::create_directories(folder);
         std::vector<std::string> files;
-        std::vector<Answer> kirilonAnswers;
+        std::vector<int> kirilonAnswers;
         for (std::size_t index = 0; index < corpus.size(); ++index) {
             const std::string path = (folder / ("sample" + std::to_string(index) + ".txt")).string();
             std::ofstream(path, std::ios::binary)
                 .write(reinterpret_cast<const char *>(corpus[index].bytes.data()),
                        static_cast<std::streamsize>(corpus[index].bytes.size()));
             files.push_back(path);
-            kirilonAnswers.push_back(FromKirilon(kirilon::JudgeCodePage(corpus[index].bytes)));
+            kirilonAnswers.push_back(Column(kirilon::JudgeCodePage(corpus[index].bytes)));
         }
         std::printf("%zu samples from %zu fortune files\n", corpus.size(), sources.size());
         PrintTable("Kirilon", corpus, kirilonAnswers);

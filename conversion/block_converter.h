@@ -4,25 +4,31 @@
 #include "conversion/kernel_table.h"
 #include "conversion/line_end_stage.h"
 #include "conversion/output_encoding.h"
+#include "conversion/pair_tables.h"
+#include "conversion/utf8_source.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace kirilon {
 
 // The byte rule of the conversion run, applied to a block at a time: each
-// source byte becomes its ConvertLetter value, and with the space rule a space
-// that follows a written space is dropped. Whether the last written byte was a
-// space carries the rule across blocks; a run starts with it written as 0x00.
-// For UTF-8 output each source byte becomes its character's UTF-8 bytes
-// instead, whole within the block that holds the byte. The line-end rule then
-// rewrites the block's output (see LineEndStage).
+// source character becomes the target's form of it (for 866 to 1251, each
+// byte its ConvertLetter value), and with the space rule a space that follows
+// a written space is dropped. Whether the last written byte was a space
+// carries the rule across blocks; a run starts with it written as 0x00. For
+// UTF-8 output each source byte becomes its character's UTF-8 bytes, whole
+// within the block that holds the byte; a UTF-8 source's character cut by a
+// block's end is written with the next block (see Utf8Source). A character
+// the target has no place for fails the block with UnconvertibleText. The
+// line-end rule then rewrites the block's output (see LineEndStage).
 //
 // What the output so far ends with carries the rules from block to block.
 struct OutputEnd {
     bool space = false;            // the last byte written was a space
-    bool carriageReturn = false;   // the last source byte was a CR
+    bool carriageReturn = false;   // the last source byte converted was a CR
 };
 
 class BlockConverter {
@@ -34,9 +40,11 @@ public:
     // unless told; tests and benchmarks name each level (one above the
     // processor's gives the highest it has).
     explicit BlockConverter(const ConversionOptions &options, const Kernels &kernels = BestKernels()) noexcept
-        : options_(options), chunks_(kernels.For(options)), rest_(ScalarKernels().For(options)),
-          lineEnds_(options.lineEnds)
+        : options_(options), tables_(&PairTablesFor(options.source, options.encoding)), chunks_(kernels.For(options)),
+          rest_(ScalarKernels().For(options)), firstLacking_(kernels.firstLacking), lineEnds_(options.lineEnds)
     {
+        if (options.source == CodePage::Utf8)
+            utf8_.emplace(options, kernels.Utf8RunFor(options));
     }
     BlockConverter(const ConversionOptions &options, KernelLevel level) noexcept
         : BlockConverter(options, KernelsUpTo(level))
@@ -65,12 +73,19 @@ public:
 
     const ConversionOptions &Options() const noexcept { return options_; }
 
-    // Converts `source` into `output`, which holds OutputRoom(source.size())
-    // bytes; returns how many bytes of output the block gave.
-    std::size_t Convert(std::span<const std::uint8_t> source, std::uint8_t *output) noexcept;
+    // Converts `source`, which starts at offset `start` of the source file,
+    // into `output`, which holds OutputRoom(source.size()) bytes; returns how
+    // many bytes of output the block gave. Fails with UnconvertibleText,
+    // naming the character's offset, before writing anything of a block of
+    // a single-byte source that holds one the target lacks.
+    std::size_t Convert(std::span<const std::uint8_t> source, std::uint8_t *output, std::int64_t start = 0);
 
     // The same, one byte at a time: the plain form that the fast one must match.
-    std::size_t ConvertByteByByte(std::span<const std::uint8_t> source, std::uint8_t *output) noexcept;
+    std::size_t ConvertByteByByte(std::span<const std::uint8_t> source, std::uint8_t *output, std::int64_t start = 0);
+
+    // How many bytes at the end of the blocks so far wait for the next one
+    // to finish their character: none but for a UTF-8 source.
+    std::size_t HeldBack() const noexcept { return utf8_ ? utf8_->HeldBack() : 0; }
 
     // For a block that Convert started with `lastWasSpace`: how many output
     // bytes its first `sourceCount` bytes gave...
@@ -108,7 +123,7 @@ public:
 private:
     std::size_t WidthOf(std::uint8_t byte) const noexcept
     {
-        return options_.encoding == OutputEncoding::Utf8 ? Utf8Sequences[byte].length : 1;
+        return options_.encoding == OutputEncoding::Utf8 ? tables_->utf8[byte].length : 1;
     }
     // A byte that is written gives at least its CR held back before, or its own CR.
     std::size_t WidthWithLineEnds(std::span<const std::uint8_t> bytes, std::size_t index, OutputEnd before) const noexcept
@@ -117,9 +132,15 @@ private:
         return static_cast<std::size_t>(width);
     }
 
+    // Fails on the first byte of `source` whose character the target lacks.
+    void CheckPlaces(std::span<const std::uint8_t> source, std::int64_t start) const;
+
     ConversionOptions options_;
+    const PairTables *tables_;
+    std::optional<Utf8Source> utf8_;  // for a UTF-8 source
     Kernels::Kernel chunks_;   // the whole chunks of a block
     Kernels::Kernel rest_;     // the bytes after them
+    LackingFinder *firstLacking_;
     LineEndStage lineEnds_;
     OutputEnd end_;
 };

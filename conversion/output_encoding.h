@@ -8,9 +8,10 @@
 
 namespace kirilon {
 
-// What the conversion writes: code page 1251 (the letters moved, every other
-// byte as stored), or every code page 866 character as Unicode in UTF-8.
-enum class OutputEncoding { Cp1251, Utf8 };
+// What the conversion writes: code page 1251 (with the characters it lacks as
+// code page 866 writes them), every character as Unicode in UTF-8, or code
+// page 866.
+enum class OutputEncoding { Cp1251, Utf8, Cp866 };
 
 // The UTF-8 form of one code page 866 byte: up to three bytes, padded.
 struct Utf8Sequence {

@@ -1,7 +1,7 @@
 #include "scalar_kernels.h"
 
-#include "conversion/letter_table.h"
-#include "conversion/output_encoding.h"
+#include "conversion/ascii_words.h"
+#include "conversion/pair_tables.h"
 
 #include <array>
 #include <cstring>
@@ -12,31 +12,8 @@ namespace {
 
 constexpr std::uint8_t Space = 0x20;
 
-constexpr std::uint64_t HighBits = 0x8080808080808080u;
-
-// The high bit of each byte of `word` that is a space, and no other bit.
-std::uint64_t SpacesOf(std::uint64_t word) noexcept
-{
-    constexpr std::uint64_t LowBits = 0x7F7F7F7F7F7F7F7Fu;
-    const std::uint64_t differs = word ^ (0x0101010101010101u * Space);
-    return ~(((differs & LowBits) + LowBits) | differs) & HighBits;
-}
-
-// Each byte's UTF-8 bytes and their count in one word: the bytes in the low
-// three bytes, the count in the low bits of the top one, and SpaceFlag for
-// the space.
-constexpr std::uint32_t CountMask = 0x3;
-constexpr int SpaceFlagShift = 28;
-constexpr std::array<std::uint32_t, 256> PackedUtf8 = [] {
-    std::array<std::uint32_t, 256> packed {};
-    for (std::size_t byte = 0; byte < packed.size(); ++byte) {
-        const Utf8Sequence &sequence = Utf8Sequences[byte];
-        packed[byte] = std::uint32_t(sequence.bytes[0]) | std::uint32_t(sequence.bytes[1]) << 8 |
-                       std::uint32_t(sequence.bytes[2]) << 16 | std::uint32_t(sequence.length) << 24 |
-                       std::uint32_t(byte == Space ? 1 : 0) << SpaceFlagShift;
-    }
-    return packed;
-}();
+using ascii_words::HighBits;
+using ascii_words::SpacesOf;
 
 // Each byte's word is stored whole (its top byte is overwritten by the next
 // one) and the output moves on by the count, or by nothing for a dropped
@@ -44,17 +21,18 @@ constexpr std::array<std::uint32_t, 256> PackedUtf8 = [] {
 // spaces costs the same as ASCII. Eight bytes of ASCII (without a space,
 // under the space rule) go through at once.
 template <bool Collapse>
-std::size_t WordsToUtf8(const std::uint8_t *in, std::size_t size, std::uint8_t *const output,
+std::size_t WordsToUtf8(const PairTables &tables, const std::uint8_t *in, std::size_t size, std::uint8_t *const output,
                         unsigned &lastWasSpaceState) noexcept
 {
+    const auto &PackedUtf8 = tables.packedUtf8;
     std::uint8_t *out = output;
     std::uint32_t lastWasSpace = lastWasSpaceState;
     const auto take = [&](std::uint8_t byte) {
         const std::uint32_t word = PackedUtf8[byte];
         std::memcpy(out, &word, sizeof word);
-        std::uint32_t count = (word >> 24) & CountMask;
+        std::uint32_t count = (word >> 24) & PairTables::PackedCountMask;
         if constexpr (Collapse) {
-            const std::uint32_t isSpace = word >> SpaceFlagShift;
+            const std::uint32_t isSpace = word >> PairTables::PackedSpaceShift;
             count &= (isSpace & lastWasSpace) - 1;   // all ones unless dropped
             lastWasSpace = isSpace;
         }
@@ -103,40 +81,57 @@ std::size_t WordsToUtf8(const std::uint8_t *in, std::size_t size, std::uint8_t *
 
 } // namespace
 
-std::size_t Cp1251(const std::uint8_t *in, std::size_t size, std::uint8_t *out, unsigned &lastWasSpace) noexcept
+std::size_t Bytes(const PairTables &tables, const std::uint8_t *in, std::size_t size, std::uint8_t *out,
+                  unsigned &lastWasSpace) noexcept
 {
     for (std::size_t i = 0; i < size; ++i)
-        out[i] = LetterMap[in[i]];
+        out[i] = tables.bytes[in[i]];
     if (size > 0)
         lastWasSpace = in[size - 1] == Space ? 1 : 0;
     return size;
 }
 
-// No letter maps to or from a space (see letter_table.h), so the source byte
-// tells a space as well as its converted value does.
-std::size_t Cp1251Collapsing(const std::uint8_t *in, std::size_t size, std::uint8_t *out,
-                             unsigned &lastWasSpace) noexcept
+// No table maps to or from a space (ASCII maps to itself), so the source
+// byte tells a space as well as its converted value does.
+std::size_t BytesCollapsing(const PairTables &tables, const std::uint8_t *in, std::size_t size, std::uint8_t *out,
+                            unsigned &lastWasSpace) noexcept
 {
     std::size_t length = 0;
     for (std::size_t i = 0; i < size; ++i) {
         const std::uint8_t byte = in[i];
         if (byte == Space && lastWasSpace != 0)
             continue;
-        out[length++] = LetterMap[byte];
+        out[length++] = tables.bytes[byte];
         lastWasSpace = byte == Space ? 1 : 0;
     }
     return length;
 }
 
-std::size_t Utf8(const std::uint8_t *in, std::size_t size, std::uint8_t *out, unsigned &lastWasSpace) noexcept
+std::size_t Utf8(const PairTables &tables, const std::uint8_t *in, std::size_t size, std::uint8_t *out,
+                 unsigned &lastWasSpace) noexcept
 {
-    return WordsToUtf8<false>(in, size, out, lastWasSpace);
+    return WordsToUtf8<false>(tables, in, size, out, lastWasSpace);
 }
 
-std::size_t Utf8Collapsing(const std::uint8_t *in, std::size_t size, std::uint8_t *out,
+std::size_t Utf8Collapsing(const PairTables &tables, const std::uint8_t *in, std::size_t size, std::uint8_t *out,
                            unsigned &lastWasSpace) noexcept
 {
-    return WordsToUtf8<true>(in, size, out, lastWasSpace);
+    return WordsToUtf8<true>(tables, in, size, out, lastWasSpace);
+}
+
+std::size_t FirstLacking(const PairTables &tables, const std::uint8_t *in, std::size_t size) noexcept
+{
+    std::size_t i = 0;
+    while (i < size && !tables.lacking[in[i]])
+        ++i;
+    return i;
+}
+
+std::size_t NoUtf8Run(const CyrillicTables &, const std::uint8_t *, std::size_t, std::uint8_t *, std::size_t &written,
+                      unsigned &) noexcept
+{
+    written = 0;
+    return 0;
 }
 
 } // namespace kirilon::scalar

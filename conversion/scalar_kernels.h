@@ -9,15 +9,20 @@
 // vector kernels they do the whole block.
 namespace kirilon::scalar {
 
-// Every byte through LetterMap, and (...Collapsing) each space that follows
-// a written space dropped.
-KernelFunction Cp1251;
-KernelFunction Cp1251Collapsing;
+// Every byte through the pair's byte table, and (...Collapsing) each space
+// that follows a written space dropped.
+KernelFunction Bytes;
+KernelFunction BytesCollapsing;
 
-// Every byte as its Utf8Sequences entry, eight bytes of ASCII at a time;
+// Every byte as its UTF-8 sequence, eight bytes of ASCII at a time;
 // `out` needs three bytes of room past the output (each byte's sequence is
 // stored as a whole word).
 KernelFunction Utf8;
 KernelFunction Utf8Collapsing;
+
+LackingFinder FirstLacking;
+
+// Takes nothing: without vectors, Utf8Source's own loop does it all.
+Utf8RunFunction NoUtf8Run;
 
 } // namespace kirilon::scalar

@@ -9,4 +9,9 @@ namespace kirilon {
 // that a low limit on address space leaves room for the blocks they read.
 void PrepareForLimits() noexcept;
 
+// How many of `jobs` files at a time the process's limit on address space
+// leaves room for, each with its blocks and its read-ahead: all of them
+// without a limit, at least one.
+unsigned JobsWithinAddressSpace(unsigned jobs) noexcept;
+
 } // namespace kirilon

@@ -1,6 +1,8 @@
 #include "process_limits.h"
 
+#include <algorithm>
 #include <csignal>
+#include <sys/resource.h>
 #include <pthread.h>
 
 namespace kirilon {
@@ -16,7 +18,22 @@ constexpr std::size_t ThreadStackSize = 4 * 1024 * 1024;
 constexpr std::size_t ThreadStackSize = 256 * 1024;
 #endif
 
+// What the process takes before its first file (the program, its libraries,
+// the main thread's heap), and what each file at a time takes besides: its
+// thread, its blocks and the read-ahead's ring.
+constexpr rlim_t BaseAddressSpace = 12 * 1024 * 1024;
+constexpr rlim_t AddressSpacePerJob = 4 * 1024 * 1024;
+
 } // namespace
+
+unsigned JobsWithinAddressSpace(unsigned jobs) noexcept
+{
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return jobs;
+    const rlim_t room = limit.rlim_cur > BaseAddressSpace ? limit.rlim_cur - BaseAddressSpace : 0;
+    return static_cast<unsigned>(std::clamp<rlim_t>(room / AddressSpacePerJob, 1, jobs));
+}
 
 void PrepareForLimits() noexcept
 {

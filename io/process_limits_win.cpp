@@ -7,3 +7,9 @@ namespace kirilon {
 void PrepareForLimits() noexcept {}
 
 } // namespace kirilon
+
+namespace kirilon {
+
+unsigned JobsWithinAddressSpace(unsigned jobs) noexcept { return jobs; }
+
+} // namespace kirilon

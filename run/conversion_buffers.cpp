@@ -42,6 +42,19 @@ std::uint8_t *ConversionBuffers::OutputBlock(const ConversionOptions &options)
     return output_.get();
 }
 
+// Read-ahead is worth its ring only while the process has room left beside
+// it: under a tight limit on address space the ring would take the last of it
+// and some small allocation elsewhere (a line, a name) would fail instead.
+void ConversionBuffers::LeaveHeadroom()
+{
+    try {
+        std::make_unique_for_overwrite<std::uint8_t[]>(HeadroomBytes).reset();
+    } catch (const std::bad_alloc &) {
+        reader_.reset();
+        throw;
+    }
+}
+
 ConvertingReader *ConversionBuffers::Reader(const ConversionOptions &options)
 {
     if (reader_ && !reader_->HasRoomFor(options))
@@ -49,6 +62,7 @@ ConvertingReader *ConversionBuffers::Reader(const ConversionOptions &options)
     if (!reader_) {
         try {
             reader_.emplace(blockSize_, options);
+            LeaveHeadroom();
         } catch (const std::system_error &) {
             return nullptr;   // tried again by the next run that needs it
         } catch (const std::bad_alloc &) {

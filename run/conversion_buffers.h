@@ -46,6 +46,9 @@ public:
 private:
     template <class Make>
     std::unique_ptr<std::uint8_t[]> MadeWithin(const Make &make);
+    // What the reader leaves free of the process's address space at least.
+    static constexpr std::size_t HeadroomBytes = 2 * 1024 * 1024;
+    void LeaveHeadroom();
 
     std::size_t blockSize_;
     std::size_t outputRoom_ = 0; // what output_ holds

@@ -1,5 +1,7 @@
 #include "conversion_run.h"
 
+#include "conversion/unconvertible_text.h"
+#include "run/source_verdict.h"
 #include "io/in_out_error.h"
 #include "text/output_name.h"
 
@@ -97,8 +99,11 @@ ConversionRun::ConversionRun(const std::string &sourcePath, const ConversionOpti
                              ConversionBuffers &buffers, const RunOptions &options)
     : source_(PlatformFile::OpenSource(SourceAt(sourcePath, options), &total_)),
       sourceTimes_(options.keepTimes || options.inPlace ? std::optional(source_.GetTimes()) : std::nullopt),
-      lengths_(conversion),
-      converter_(conversion),
+      ownVerdict_(JudgeStart(options.sourceFromVerdict, buffers)),
+      conversion_(ownVerdict_ ? WithSourceOf(conversion, *ownVerdict_) : conversion),
+      sourceFromVerdict_(options.sourceFromVerdict),
+      lengths_(conversion_),
+      converter_(conversion_),
       buffers_(buffers),
       reader_(ReaderFor(buffers)),
       outputPath_(OutputAt(SourceAt(sourcePath, options), options)),
@@ -110,10 +115,10 @@ ConversionRun::ConversionRun(const std::string &sourcePath, const ConversionOpti
         if (refusal_)
             return;
     }
-    OpenOutput(mode, options, conversion);
+    OpenOutput(mode, options);
 }
 
-void ConversionRun::OpenOutput(OutputMode mode, const RunOptions &options, const ConversionOptions &conversion)
+void ConversionRun::OpenOutput(OutputMode mode, const RunOptions &options)
 {
     if (options.inPlace)
         output_.emplace(OpenReplacementOfSource(outputPath_, options.keptSuffix, replacement_));
@@ -121,10 +126,20 @@ void ConversionRun::OpenOutput(OutputMode mode, const RunOptions &options, const
         output_.emplace(OpenReplacement(outputPath_, source_, options.outputName, replacement_));
     else
         output_.emplace(OpenEmptyOutput(outputPath_, source_));
-    const std::span<const std::uint8_t> start = BlockConverter::StartOfText(conversion);
+    const std::span<const std::uint8_t> start = BlockConverter::StartOfText(conversion_);
     if (const auto written = output_->Write(start); written.failure)
         throw *written.failure;
     outputBefore_ = static_cast<std::int64_t>(start.size());
+}
+
+// A source read as its own code page is judged before its converter is
+// made, from a read of its first bytes of its own.
+std::optional<CodePageVerdict> ConversionRun::JudgeStart(bool sourceFromVerdict, ConversionBuffers &buffers) const
+{
+    if (!sourceFromVerdict)
+        return std::nullopt;
+    const std::span<std::uint8_t> sample = buffers.SourceBlock().first(std::min(buffers.BlockSize(), VerdictSampleSize));
+    return JudgeCodePage(sample.first(source_.ReadAt(0, sample)));
 }
 
 // The verdict reads what the run reads: the first block, taken here as the
@@ -138,8 +153,8 @@ void ConversionRun::JudgeFirstBlock()
         return;
     const std::size_t held = static_cast<std::size_t>(std::min<std::int64_t>(
         firstSize_, static_cast<std::int64_t>(std::min(first_->source.size(), VerdictSampleSize))));
-    const CodePageVerdict verdict = JudgeCodePage(first_->source.first(held));
-    if (IsAgainst866(verdict))
+    const CodePageVerdict verdict = ownVerdict_ ? *ownVerdict_ : JudgeCodePage(first_->source.first(held));
+    if (LeavesAlone(conversion_, sourceFromVerdict_, verdict))
         refusal_ = verdict;
 }
 
@@ -173,7 +188,8 @@ const ConvertingReader::Block &ConversionRun::ReadHere()
     here_.start = position_;
     here_.source = buffer.first(length);
     here_.endBefore = end_;
-    here_.output = {output, converter_.Convert(here_.source, output)};
+    here_.output = {output, converter_.Convert(here_.source, output, position_)};
+    here_.heldBack = converter_.HeldBack();
     return here_;
 }
 
@@ -242,9 +258,14 @@ bool ConversionRun::CopyNextBlock()
     } else {
         next = NextBlock(size);
     }
-    if (!next)
+    if (!next) {
+        // A character cut by the end of the source.
+        if (heldBack_ > 0)
+            throw UnconvertibleText::InvalidUtf8(position_ - static_cast<std::int64_t>(heldBack_));
         return WriteEndOfText();
+    }
     const ConvertingReader::Block &block = *next;
+    heldBack_ = block.heldBack;
     endBefore_ = block.endBefore;
     sourceBlock_ = block.source;
     outputBlock_ = block.output;

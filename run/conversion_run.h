@@ -33,7 +33,7 @@ enum class OutputMode { InPlace, Whole };
 struct RunOptions {
     // Judge the source from its first bytes before the output is opened, and
     // end the run there when they are clearly in another code page
-    // (IsAgainst866): nothing at the output's name is touched then.
+    // (LeavesAlone): nothing at the output's name is touched then.
     bool judgeSource = false;
     // What is known of the output's name: a whole output whose name the
     // command's walk has just seen free is made without a look there first
@@ -49,6 +49,9 @@ struct RunOptions {
     // The output gets the source's access and modification times once its
     // last byte is written, through the open file: never through a link.
     bool keepTimes = false;
+    // Read each source as the code page its verdict names, instead of the
+    // conversion's source (see PageOfVerdict).
+    bool sourceFromVerdict = false;
     // Where a whole output goes: beside the source as NAME_c.EXT (neither
     // set), into `outputFolder` under the source's own name, or over the
     // source itself (`inPlace`: the copy takes the source's mode, owner,
@@ -145,9 +148,10 @@ private:
     const ConvertingReader::Block &ReadHere();
     const ConvertingReader::Block *NextBlock(std::int64_t &size);
     void JudgeFirstBlock();
-    void OpenOutput(OutputMode mode, const RunOptions &options, const ConversionOptions &conversion);
+    void OpenOutput(OutputMode mode, const RunOptions &options);
     bool WriteEndOfText();
     void CloseSource() noexcept;
+    std::optional<CodePageVerdict> JudgeStart(bool sourceFromVerdict, ConversionBuffers &buffers) const;
 
     // In this order: the buffers and the reader are in place before the output
     // is opened, and the reader leaves the source before the source closes.
@@ -155,6 +159,9 @@ private:
     PlatformFile source_;
     // Taken before the first read, which may date the source's access.
     std::optional<PlatformFile::Times> sourceTimes_;
+    std::optional<CodePageVerdict> ownVerdict_; // read from its first bytes, for a source read as its own
+    ConversionOptions conversion_;          // with the source's code page its own, for such a source
+    bool sourceFromVerdict_;
     BlockConverter lengths_;                // asked only how source and output bytes match
     BlockConverter converter_;              // converts the blocks read on this thread
     ConversionBuffers &buffers_;
@@ -179,6 +186,7 @@ private:
     std::int64_t outputBefore_ = 0;         // output length before the current block
     OutputEnd endBefore_;                   // how the output ended before the block
     std::size_t bytesToAdvance_ = 0;
+    std::size_t heldBack_ = 0;              // bytes of a cut character at the end of the blocks so far
     std::optional<EInOutError> writeFailure_;
 };
 

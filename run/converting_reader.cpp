@@ -120,7 +120,8 @@ void ConvertingReader::ReadNextBlock(std::unique_lock<std::mutex> &lock)
         const std::size_t length = source.ReadAt(block.start, {slot.source.get(), blockSize_});
         block.source = {slot.source.get(), length};
         block.endBefore = converter_.End();
-        block.output = {slot.output.get(), converter_.Convert(block.source, slot.output.get())};
+        block.output = {slot.output.get(), converter_.Convert(block.source, slot.output.get(), block.start)};
+        block.heldBack = converter_.HeldBack();
     } catch (...) {
         block.failure = std::current_exception();
     }

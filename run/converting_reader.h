@@ -43,6 +43,9 @@ public:
         std::span<const std::uint8_t> source;
         std::span<const std::uint8_t> output;
         OutputEnd endBefore;
+        // Bytes at the end of `source` that wait for the next block to
+        // finish their character (a UTF-8 source's), and of the blocks before.
+        std::size_t heldBack = 0;
         std::exception_ptr failure;
     };
 

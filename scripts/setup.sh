@@ -18,6 +18,9 @@ packages=(
   manpages-ru
   fortunes-ru uchardet enca
   gettext bash-completion zsh fish
+  # Text of other languages for the verdict benchmark (each one missing is left out there).
+  fortunes-de fortunes-it fortunes-es fortunes-pl fortunes-cs fortunes-zh
+  manpages-de manpages-fr manpages-pl manpages-el manpages-tr manpages-ja manpages-zh
 )
 if (($#)); then
   packages=(cmake make "$@")

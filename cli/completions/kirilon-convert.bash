@@ -9,8 +9,16 @@ _kirilon_convert()
     _init_completion || return
 
     case $prev in
+        --from)
+            COMPREPLY=($(compgen -W '866 koi8-r 1251 iso-8859-5 mac-cyrillic ibm855 utf-8 auto' -- "$cur"))
+            return
+            ;;
         --to)
-            COMPREPLY=($(compgen -W 'cp1251 utf-8' -- "$cur"))
+            COMPREPLY=($(compgen -W 'cp1251 utf-8 866' -- "$cur"))
+            return
+            ;;
+        --eol)
+            COMPREPLY=($(compgen -W 'lf crlf' -- "$cur"))
             return
             ;;
         --mask | -j | --jobs)
@@ -25,7 +33,7 @@ _kirilon_convert()
 
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '-h --help -r --recursive -L --follow --mask -k --keep-spaces -j --jobs -q --quiet
-                                --to --check --force --version
+                                --from --to --check --force --eol --bom -p --preserve -V --version
                                 -o --output-dir -i --in-place' -- "$cur"))
         return
     fi

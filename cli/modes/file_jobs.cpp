@@ -4,10 +4,12 @@
 #include "cli/report/console_lines.h"
 #include "cli/report/progress_totals.h"
 #include "cli/report/report.h"
+#include "cli/report/verdict_lines.h"
 #include "cli/report/standard_output_status.h"
 #include "cli/translation/translation.h"
 #include "io/console.h"
 #include "io/interruption.h"
+#include "io/process_limits.h"
 #include "io/temporary_files.h"
 
 #include <chrono>
@@ -64,7 +66,7 @@ int RunFileJobs(const ConvertOptions &options, const FileJobWork &work)
     if (showsProgress)
         CountJobs(options, WalkOptionsOf(options), counts);
     ConsoleLines console;
-    Report report(console, options.quiet, options.check);
+    Report report(console, options.quiet, options.check, ReadAsOf(options));
     // First of all threads, so that the signals reach the watcher alone.
     const InterruptionWatch watch([&](int exitStatus) {
         TemporaryFiles::AbandonAll();
@@ -86,8 +88,10 @@ int RunFileJobs(const ConvertOptions &options, const FileJobWork &work)
         std::optional<ProgressLine> progress;
         if (showsProgress)
             StartProgress(progress, console, counts);
+        // Under a tight limit on address space fewer files run at a time,
+        // rather than each failing for want of room.
         JobQueue queue(
-            options.jobs, JobsWaiting,
+            JobsWithinAddressSpace(options.jobs), JobsWaiting,
             [&](std::size_t index, const FileJob &job, ConversionBuffers &buffers) {
                 if (!report.Begin())
                     return JobOutcome {JobOutcome::Kind::Skipped, {}};

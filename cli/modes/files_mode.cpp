@@ -39,14 +39,15 @@ JobOutcome ConvertJob(const FileJob &job, const ConvertOptions &options, Progres
     }
     BytesCounter counter(counts.bytesDone);
     try {
-        const RunOptions run {!options.force,
-                              job.outputSeenFree ? OutputNameSeen::Free : OutputNameSeen::Unknown,
-                              job.folder.get(),
-                              job.followLink,
-                              options.preserve,
-                              job.outputFolder.get(),
-                              options.inPlace,
-                              options.keptSuffix};
+        const RunOptions run {.judgeSource = !options.force,
+                              .outputName = job.outputSeenFree ? OutputNameSeen::Free : OutputNameSeen::Unknown,
+                              .folder = job.folder.get(),
+                              .followLink = job.followLink,
+                              .keepTimes = options.preserve,
+                              .sourceFromVerdict = options.sourceFromVerdict,
+                              .outputFolder = job.outputFolder.get(),
+                              .inPlace = options.inPlace,
+                              .keptSuffix = options.keptSuffix};
         const std::string &source = job.folder ? job.name : job.path;
         std::optional<CodePageVerdict> refusal;
         shortage.Run([&] {

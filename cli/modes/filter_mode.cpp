@@ -13,10 +13,10 @@ namespace kirilon::cli {
 int ConvertFilter(const ConvertOptions &options)
 {
     return WorkOnStandardStreams(options, [&options](ConsoleLines &console, ProgressCounts &counts) {
-        const auto verdict = ConvertStandardInput(options.conversion, !options.force, counts);
+        const auto verdict = ConvertStandardInput(options.conversion, {!options.force, options.sourceFromVerdict}, counts);
         if (verdict) {
             // Nothing reached standard output: a pipeline sees the refusal.
-            console.PrintLine(stderr, NotConvertedLine(Translated(StandardInputName), *verdict));
+            console.PrintLine(stderr, NotConvertedLine(Translated(StandardInputName), *verdict, ReadAsOf(options)));
             return ExitStatus::SomeFailed;
         }
         return ExitStatus::AllConverted;

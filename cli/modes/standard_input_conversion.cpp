@@ -4,7 +4,9 @@
 #include "io/console.h"
 #include "io/output_closed.h"
 #include "conversion/block_converter.h"
+#include "conversion/unconvertible_text.h"
 #include "run/conversion_run.h"
+#include "run/source_verdict.h"
 #include "verdict/file_code_page.h"
 
 #include <algorithm>
@@ -44,28 +46,35 @@ std::size_t ReadSample(std::span<std::uint8_t> sample)
 
 } // namespace
 
-std::optional<CodePageVerdict> ConvertStandardInput(const ConversionOptions &conversion, bool judge,
+std::optional<CodePageVerdict> ConvertStandardInput(const ConversionOptions &asked, const SourceJudging &judging,
                                                     ProgressCounts &counts)
 {
-    BlockConverter converter(conversion);
     const auto input = std::make_unique<std::uint8_t[]>(ConversionBlockSize);
-    const auto output = std::make_unique<std::uint8_t[]>(BlockConverter::OutputRoom(conversion, ConversionBlockSize));
+    const auto output = std::make_unique<std::uint8_t[]>(BlockConverter::OutputRoom(asked, ConversionBlockSize));
     std::size_t length = 0;
-    if (judge) {
+    ConversionOptions conversion = asked;
+    if (judging.judge || judging.sourceFromVerdict) {
         length = ReadSample({input.get(), ConversionBlockSize});
         const CodePageVerdict verdict = JudgeCodePage({input.get(), length});
-        if (IsAgainst866(verdict))
+        if (judging.sourceFromVerdict)
+            conversion = WithSourceOf(conversion, verdict);
+        if (judging.judge && LeavesAlone(conversion, judging.sourceFromVerdict, verdict))
             return verdict;
     } else {
         length = ReadBlock({input.get(), ConversionBlockSize});
     }
+    BlockConverter converter(conversion);
     WriteBlock(BlockConverter::StartOfText(conversion));
+    std::int64_t position = 0;
     while (length > 0) {
-        const std::size_t converted = converter.Convert({input.get(), length}, output.get());
+        const std::size_t converted = converter.Convert({input.get(), length}, output.get(), position);
         WriteBlock({output.get(), converted});
+        position += static_cast<std::int64_t>(length);
         counts.bytesDone.fetch_add(static_cast<std::int64_t>(length), std::memory_order_relaxed);
         length = ReadBlock({input.get(), ConversionBlockSize});
     }
+    if (converter.HeldBack() > 0)
+        throw UnconvertibleText::InvalidUtf8(position - static_cast<std::int64_t>(converter.HeldBack()));
     WriteBlock(converter.EndOfText(converter.End()));
     return std::nullopt;
 }

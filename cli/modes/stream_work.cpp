@@ -4,6 +4,8 @@
 #include "cli/options/exit_status.h"
 #include "cli/report/failure_line.h"
 #include "io/output_closed.h"
+#include "cli/report/stream_names.h"
+#include "conversion/unconvertible_text.h"
 
 #include <cstdio>
 #include <optional>
@@ -23,6 +25,10 @@ int WorkOnStandardStreams(const ConvertOptions &options, const StreamWork &work)
         return ExitStatus::OutputClosed;   // quietly, as a pipeline expects
     } catch (const EStreamError &failure) {
         console.PrintLine(stderr, FailureLine(failure.Stream(), CommandFailureText(failure)));
+        return ExitStatus::SomeFailed;
+    } catch (const UnconvertibleText &failure) {
+        // What was converted before it has been written: a stream cannot take it back.
+        console.PrintLine(stderr, FailureLine(StandardInputName, failure.what()));
         return ExitStatus::SomeFailed;
     }
 }

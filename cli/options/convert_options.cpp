@@ -5,6 +5,7 @@
 #include "cli/options/help_formatter.h"
 #include "cli/translation/outside_texts.h"
 #include "cli/translation/translation.h"
+#include "conversion/kernel_table.h"
 #include "kirilon_version.h"
 #include "text/name_mask.h"
 #include "text/terminal_text.h"
@@ -35,15 +36,31 @@ unsigned ProcessorCount()
     return std::clamp(count, 1u, MaxJobs);
 }
 
-// The spellings --to takes, letter case ignored.
-std::optional<OutputEncoding> EncodingNamed(std::string name)
+std::string LowerCase(std::string name)
 {
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name;
+}
+
+// The spellings --from and --to take, letter case ignored.
+std::optional<CodePage> CodePageNamed(const std::string &given)
+{
+    const std::string name = LowerCase(given);
     if (name == "utf-8" || name == "utf8")
-        return OutputEncoding::Utf8;
+        return CodePage::Utf8;
     if (name == "cp1251" || name == "1251" || name == "windows-1251" || name == "cp-1251")
-        return OutputEncoding::Cp1251;
+        return CodePage::Cp1251;
+    if (name == "cp866" || name == "866" || name == "ibm866" || name == "cp-866")
+        return CodePage::Cp866;
+    if (name == "koi8-r" || name == "koi8r")
+        return CodePage::Koi8R;
+    if (name == "iso-8859-5" || name == "iso8859-5")
+        return CodePage::Iso8859_5;
+    if (name == "mac-cyrillic" || name == "maccyrillic")
+        return CodePage::MacCyrillic;
+    if (name == "ibm855" || name == "cp855" || name == "855")
+        return CodePage::Ibm855;
     return std::nullopt;
 }
 
@@ -55,11 +72,20 @@ void TranslateHelpWords(CLI::App &app)
     app.set_help_flag("-h,--help", Translated("Print this help message and exit"));
 }
 
-// The spellings --eol takes, letter case ignored.
-std::optional<LineEnds> LineEndsNamed(std::string name)
+std::optional<OutputEncoding> EncodingNamed(const std::string &name)
 {
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    switch (CodePageNamed(name).value_or(CodePage::Koi8R)) {
+    case CodePage::Utf8: return OutputEncoding::Utf8;
+    case CodePage::Cp1251: return OutputEncoding::Cp1251;
+    case CodePage::Cp866: return OutputEncoding::Cp866;
+    default: return std::nullopt;
+    }
+}
+
+// The spellings --eol takes, letter case ignored.
+std::optional<LineEnds> LineEndsNamed(const std::string &given)
+{
+    const std::string name = LowerCase(given);
     if (name == "lf" || name == "unix")
         return LineEnds::Lf;
     if (name == "crlf" || name == "dos")
@@ -67,13 +93,17 @@ std::optional<LineEnds> LineEndsNamed(std::string name)
     return std::nullopt;
 }
 
+std::string VersionText()
+{
+    return std::string(ProgramName) + " " + KirilonVersion + "\nkernels: " + BestKernelLevelName();
+}
+
 // Sets `value` to what `name`, given to `option` (if it was), stands for, or
-// gives the usage error that says what the option takes.
-// `unknown` is the error's text, with a %s for the name.
-template <class Value>
+// gives the usage error that says what the option takes: `unknown`, with a
+// %s for the name.
+template <class Value, class Named>
 std::optional<std::string> NamedValue(const CLI::App &app, const std::string &option, const char *unknown,
-                                      const std::string &name, std::optional<Value> (*named)(std::string),
-                                      Value &value)
+                                      const std::string &name, const Named &named, Value &value)
 {
     if (app.count(option) == 0)
         return std::nullopt;
@@ -89,6 +119,7 @@ std::optional<std::string> NamedValue(const CLI::App &app, const std::string &op
 struct OptionTexts {
     bool keepSpaces = false;
     std::string encodingName;
+    std::string sourceName;
     std::string lineEndsName;
 };
 
@@ -117,13 +148,19 @@ void DeclareOptions(CLI::App &app, ConvertOptions &options, OptionTexts &texts)
         ->type_name(Translated("N"))
         ->check(CLI::Range(1u, MaxJobs).description(""));
     app.add_flag("-q,--quiet", options.quiet, Translated("Print failures only"));
+    app.add_option("--from", texts.sourceName,
+                   Translated("What the files are read as: 866 (DOS Cyrillic, the default), koi8-r, 1251, iso-8859-5, "
+                              "mac-cyrillic, ibm855, utf-8, or auto (each file as the code page its verdict names)"))
+        ->type_name(Translated("CODEPAGE"));
     app.add_option("--to", texts.encodingName,
-                   Translated("The output's encoding: cp1251 (Windows Cyrillic, the default) or utf-8"))
+                   Translated("The output's encoding: cp1251 (Windows Cyrillic, the default), utf-8 or 866"))
         ->type_name(Translated("ENCODING"));
     app.add_flag("--check", options.check,
-                 Translated("Write nothing: print each file's code page (866, 1251, KOI8-R, UTF-8 or none to go by)"));
+                 Translated("Write nothing: print each file's verdict (code page 866, 1251, KOI8-R, UTF-8, ISO-8859-5, "
+                            "MacCyrillic, IBM855, UTF-16, UTF-32, binary, not Cyrillic text or none to go by)"));
     app.add_flag("--force", options.force,
-                 Translated("Convert every file, also one that looks like code page 1251, KOI8-R or UTF-8 already"));
+                 Translated("Convert every file, also one that looks like another code page, binary or not Cyrillic "
+                            "text"));
     app.add_option("--eol", texts.lineEndsName,
                    Translated("The output's line ends: lf (each CR LF written as LF) or crlf (each LF alone written "
                               "as CR LF); by default as stored. A CR alone is kept"))
@@ -140,11 +177,18 @@ void DeclareOptions(CLI::App &app, ConvertOptions &options, OptionTexts &texts)
     app.add_flag("-i,--in-place", options.inPlace,
                  Translated("Replace each file with its converted text, keeping its mode, owner and dates; "
                             "-iSUFFIX or --in-place=SUFFIX keeps the original as NAME.EXTSUFFIX"));
-    app.set_version_flag("-V,--version", std::string(ProgramName) + " " + KirilonVersion,
-                         Translated("Print the version and exit"));
+    app.set_version_flag("-V,--version", VersionText(),
+                         Translated("Print the version and the kernels' instruction level, and exit"));
     app.footer(std::string(Translated("Each file is judged before it is converted: one that looks like code page 1251, "
-                                      "KOI8-R or UTF-8 is not converted (unless --force) and counted as not in code "
-                                      "page 866."))
+                                      "KOI8-R, UTF-8, ISO-8859-5, MacCyrillic, IBM855, UTF-16 or UTF-32, a binary "
+                                      "file (a program, an archive, a picture) or text in no Cyrillic code page is not "
+                                      "converted (unless --force) and counted as not in code page 866."))
+               + "\n\n"
+               + Translated("A character the output's code page lacks: in 1251 output one that code page 866 has is "
+                            "written as its 866 byte (box drawing); any other fails the file, naming the character and "
+                            "its byte offset, and nothing is written. A UTF-8 source loses its byte-order mark; invalid "
+                            "UTF-8 fails the file. KIRILON_CPU_LEVEL=sse2, ssse3 or avx2 caps the kernels' instruction "
+                            "level.")
                + "\n\n"
                + Translated("Exit status: 0 when every file was converted, 1 when any failed (the others are still "
                             "converted), 2 for a usage error (nothing is converted), 141 when the reader of standard "
@@ -160,7 +204,7 @@ void DeclareOptions(CLI::App &app, ConvertOptions &options, OptionTexts &texts)
 // attached: that argument is no -iSUFFIX.
 bool TakesNextArgument(const std::string &argument)
 {
-    for (const char *option : {"-o", "--output-dir", "--mask", "-j", "--jobs", "--to", "--eol"})
+    for (const char *option : {"-o", "--output-dir", "--mask", "-j", "--jobs", "--from", "--to", "--eol"})
         if (argument == option)
             return true;
     return false;
@@ -268,11 +312,18 @@ ParsedCommandLine ParseCommandLine(int argc, const char *const *argv)
     }
     ConversionOptions &conversion = parsed.options.conversion;
     std::optional<std::string> valueFault =
-        NamedValue(app, "--to", Translated("--to: unknown encoding %s; cp1251 or utf-8"), texts.encodingName,
+        NamedValue(app, "--to", Translated("--to: unknown encoding %s; cp1251, utf-8 or 866"), texts.encodingName,
                    EncodingNamed, conversion.encoding);
     if (!valueFault)
         valueFault = NamedValue(app, "--eol", Translated("--eol: unknown line end %s; lf or crlf"), texts.lineEndsName,
                                 LineEndsNamed, conversion.lineEnds);
+    if (!valueFault && LowerCase(texts.sourceName) == "auto")
+        parsed.options.sourceFromVerdict = true;
+    else if (!valueFault)
+        valueFault = NamedValue(app, "--from",
+                                Translated("--from: unknown code page %s; 866, koi8-r, 1251, iso-8859-5, mac-cyrillic, "
+                                           "ibm855, utf-8 or auto"),
+                                texts.sourceName, CodePageNamed, conversion.source);
     if (valueFault) {
         ReportUsageError(*valueFault);
         parsed.exitStatus = ExitStatus::UsageError;

@@ -55,7 +55,7 @@ void Report::PrintLine(const std::string &path, const JobOutcome &outcome)
     else if (outcome.kind == JobOutcome::Kind::Checked)
         console_.PrintLine(stdout, VerdictLine(path, outcome.verdict));
     else if (outcome.kind == JobOutcome::Kind::NotIn866 && !quiet_)
-        console_.PrintLine(stdout, NotConvertedLine(path, outcome.verdict));
+        console_.PrintLine(stdout, NotConvertedLine(path, outcome.verdict, readAs_));
     else if (outcome.kind == JobOutcome::Kind::LinkNotFollowed && !quiet_)
         console_.PrintLine(stdout, Filled(Translated("%s: not converted: symbolic link"), {path}));
     else if (outcome.kind == JobOutcome::Kind::Converted && !quiet_)

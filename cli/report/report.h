@@ -22,8 +22,9 @@ class Report {
 public:
     // `checkOnly`: the run judges the files' code pages and prints a verdict
     // line for each, and no summary.
-    Report(ConsoleLines &console, bool quiet, bool checkOnly = false)
-        : console_(console), quiet_(quiet), checkOnly_(checkOnly)
+    // `readAs`: what the files are read as, which the lines of those left alone name.
+    Report(ConsoleLines &console, bool quiet, bool checkOnly = false, const ReadAs &readAs = {})
+        : console_(console), quiet_(quiet), checkOnly_(checkOnly), readAs_(readAs), summary_(readAs)
     {
     }
 
@@ -57,6 +58,7 @@ private:
     ConsoleLines &console_;
     const bool quiet_;
     const bool checkOnly_;
+    const ReadAs readAs_;
     std::mutex mutex_;
     std::condition_variable finished_;
     Summary summary_;

@@ -22,7 +22,7 @@ std::string Summary::Text() const
     std::string text = Filled(Translated("%s converted, %s failed, %s skipped"),
                               {std::to_string(converted_), std::to_string(failed_), std::to_string(skipped_)});
     if (notIn866_ > 0)
-        text += Filled(Translated(", %s not in code page 866"), {std::to_string(notIn866_)});
+        text += ", " + LeftAloneCount(notIn866_, readAs_);
     if (linksNotFollowed_ == 1)
         text += Filled(Translated(", %s symbolic link not followed"), {std::to_string(linksNotFollowed_)});
     else if (linksNotFollowed_ > 1)

@@ -49,6 +49,10 @@ const std::vector<const char *> &OutsideTexts()
         TranslatedLater("I/O error %s"),
         TranslatedLater("Not a regular file"),
         TranslatedLater("Output file would overwrite the source"),
+        // conversion/: a character the output has no place for
+        TranslatedLater("U+%s at byte %s has no place in %s"),
+        TranslatedLater("byte %s at byte %s is no character of %s"),
+        TranslatedLater("invalid UTF-8 at byte %s"),
         // verdict/: what a file looks like
         TranslatedLater("code page 866"),
         TranslatedLater("code page 1251"),
@@ -76,8 +80,13 @@ std::string TranslatedOutsideText(const std::string &english)
     for (const char *text : OutsideTexts()) {
         if (english == text)
             return Translated(text);
-        if (const auto values = ValuesIn(english, text))
-            return Filled(Translated(text), *values);
+        if (const auto values = ValuesIn(english, text)) {
+            // A value may be a text of its own: a code page's name.
+            std::vector<std::string> translated;
+            for (const std::string &value : *values)
+                translated.push_back(TranslatedOutsideText(value));
+            return Filled(Translated(text), translated);
+        }
     }
     return english;
 }

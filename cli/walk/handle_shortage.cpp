@@ -2,6 +2,8 @@
 
 #include "io/in_out_error.h"
 
+#include <new>
+
 namespace kirilon::cli {
 
 void HandleShortage::Run(const std::function<void()> &job)
@@ -18,6 +20,14 @@ void HandleShortage::Run(const std::function<void()> &job)
             lock.lock();
             --running_;
             if (failure.Is(InOutCode::TooManyOpenFiles) && TryAgain(lock, endsAtStart, triedAlone))
+                continue;
+            Ended(lock);
+            throw;
+        } catch (const std::bad_alloc &) {
+            // Memory is shared as handles are: another job's end frees some.
+            lock.lock();
+            --running_;
+            if (TryAgain(lock, endsAtStart, triedAlone))
                 continue;
             Ended(lock);
             throw;

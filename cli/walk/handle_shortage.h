@@ -11,7 +11,8 @@ namespace kirilon::cli {
 // that finds none left ("Too many open files") while other jobs hold some is
 // not failed: it waits until one of them ends and tries again, so that a low
 // limit makes the run slower, never a file fail. Only a job that finds none
-// left while it runs alone has failed.
+// left while it runs alone has failed. Memory is shared alike: a job short
+// of it waits for another to end in the same way.
 class HandleShortage {
 public:
     // Runs `job`, again each time it fails for want of a file handle and

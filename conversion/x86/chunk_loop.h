@@ -4,7 +4,7 @@
 // in an unnamed namespace so that the copies built for different processors
 // are never merged by the linker.
 
-#include "conversion/letter_table.h"
+#include "conversion/pair_tables.h"
 
 #include <array>
 #include <cstddef>
@@ -12,90 +12,37 @@
 #include <emmintrin.h>
 #if defined(__AVX2__)
 #include <immintrin.h>
-#elif defined(__SSSE3__)
+#endif
 #include <tmmintrin.h>
-#endif
-#if defined(__SSSE3__)
 #include "byte_vector.h"
-#endif
 
 namespace kirilon::x86_chunks {
 namespace {
 
-constexpr std::uint8_t ShiftOf(std::size_t value)
-{
-    return static_cast<std::uint8_t>(LetterMap[value] - value);
-}
+// A single-byte target's upper half (the bytes 0x80 to 0xFF of the source)
+// as eight rows of sixteen, one byte shuffle each: a source byte of row k
+// gets an index of 0x70 and up in it, (byte - row start) saturating-plus
+// 0x70, and every other byte one with the high bit set, which the shuffle
+// turns into zero. The lower half is ASCII in every code page and maps to
+// itself. Loaded once per call from the pair's tables, whatever they are.
+template <std::size_t Width>
+struct UpperRows {
+    std::array<ByteVector<Width>, 8> rows;
 
-#if defined(__SSSE3__)
+    explicit UpperRows(const PairTables &tables) noexcept : UpperRows(tables.bytes.data() + 0x80) {}
 
-// LetterMap as one add per high nibble (0x80..0xAF move by +0x40, 0xE0..0xEF
-// by +0x10) and a few values that differ from their row (Ё and ё), worked
-// out from the map at compile time: a byte shuffle looks the add up for
-// sixteen or thirty-two bytes at once.
-constexpr ShuffleTable RowShifts = [] {
-    ShuffleTable shifts{};
-    for (std::size_t row = 0; row < 16; ++row) {
-        // The add that most values of the row take.
-        std::size_t bestCount = 0;
-        for (std::size_t low = 0; low < 16; ++low) {
-            std::size_t count = 0;
-            for (std::size_t other = 0; other < 16; ++other)
-                count += ShiftOf(row << 4 | other) == ShiftOf(row << 4 | low);
-            if (count > bestCount) {
-                bestCount = count;
-                shifts[row] = ShiftOf(row << 4 | low);
-            }
-        }
+    // The 128 bytes at `upper`, 16-byte aligned.
+    explicit UpperRows(const std::uint8_t *upper) noexcept
+        : rows {Row(upper, 0), Row(upper, 1), Row(upper, 2), Row(upper, 3),
+                Row(upper, 4), Row(upper, 5), Row(upper, 6), Row(upper, 7)}
+    {
     }
-    return shifts;
-}();
 
-constexpr bool IsRowException(std::size_t value)
-{
-    return ShiftOf(value) != RowShifts[value >> 4];
-}
-
-// A value whose conversion is its row's add plus `correction`.
-struct LetterException {
-    std::uint8_t value;
-    std::uint8_t correction;
+    static ByteVector<Width> Row(const std::uint8_t *upper, std::size_t row) noexcept
+    {
+        return ByteVector<Width>::Table(upper + 16 * row);
+    }
 };
-
-constexpr std::size_t CountRowExceptions()
-{
-    std::size_t count = 0;
-    for (std::size_t value = 0; value < 256; ++value)
-        count += IsRowException(value);
-    return count;
-}
-
-constexpr auto RowExceptions = [] {
-    std::array<LetterException, CountRowExceptions()> exceptions{};
-    std::size_t count = 0;
-    for (std::size_t value = 0; value < 256; ++value)
-        if (IsRowException(value))
-            exceptions[count++] = {static_cast<std::uint8_t>(value),
-                                   static_cast<std::uint8_t>(ShiftOf(value) - RowShifts[value >> 4])};
-    return exceptions;
-}();
-
-static_assert(RowExceptions.size() <= 2, "the letter map no longer is an add per row and a couple of exceptions");
-
-// The vector form below, one byte at a time: it must give LetterMap.
-constexpr bool RowFormGivesLetterMap()
-{
-    for (std::size_t value = 0; value < 256; ++value) {
-        auto converted = static_cast<std::uint8_t>(value + RowShifts[value >> 4]);
-        for (const LetterException &exception : RowExceptions)
-            if (value == exception.value)
-                converted = static_cast<std::uint8_t>(converted + exception.correction);
-        if (converted != LetterMap[value])
-            return false;
-    }
-    return true;
-}
-static_assert(RowFormGivesLetterMap());
 
 // Each byte's row, its high nibble, as a shuffle looks a row's value up.
 template <std::size_t Width>
@@ -104,77 +51,60 @@ inline ByteVector<Width> RowsOf(ByteVector<Width> bytes) noexcept
     return bytes.template ShiftLanesRight<4>() & ByteVector<Width>::Splat(0x0F);
 }
 
+// Each byte's row index for row `row` of the upper half (see UpperRows).
 template <std::size_t Width>
-inline ByteVector<Width> ConvertByRows(ByteVector<Width> bytes) noexcept
+inline ByteVector<Width> IndexInRow(ByteVector<Width> bytes, std::size_t row) noexcept
 {
     using Bytes = ByteVector<Width>;
-    Bytes converted = bytes + Lookup(Bytes::Table(RowShifts), RowsOf(bytes));
-    for (const LetterException &exception : RowExceptions)
-        converted = converted + ((bytes == Bytes::Splat(exception.value)) & Bytes::Splat(exception.correction));
+    return AddSaturated(bytes - Bytes::Splat(static_cast<std::uint8_t>(0x80 + 16 * row)), Bytes::Splat(0x70));
+}
+
+template <std::size_t Width>
+inline ByteVector<Width> ConvertByRows(const UpperRows<Width> &upper, ByteVector<Width> bytes) noexcept
+{
+    ByteVector<Width> converted = AndNot(IsHigh(bytes), bytes);
+    for (std::size_t row = 0; row < upper.rows.size(); ++row)
+        converted = converted | Lookup(upper.rows[row], IndexInRow(bytes, row));
     return converted;
 }
 
-inline __m128i ConvertSixteen(__m128i bytes) noexcept
-{
-    return ConvertByRows<16>(bytes);
-}
-
-#else
-
-// Without a byte shuffle: LetterMap as a few runs of byte values that all
-// move by the same amount (0x80..0xAF by +0x40, and so on), worked out from
-// the map at compile time, so that sixteen bytes convert at once with
-// compares and adds.
-struct LetterRun {
-    std::uint8_t first;
-    std::uint8_t last;
-    std::uint8_t shift;
-};
-
-constexpr bool StartsRun(std::size_t value)
-{
-    return ShiftOf(value) != 0 && (value == 0 || ShiftOf(value - 1) != ShiftOf(value));
-}
-
-constexpr std::size_t CountLetterRuns()
-{
-    std::size_t runs = 0;
-    for (std::size_t value = 0; value < 256; ++value)
-        runs += StartsRun(value);
-    return runs;
-}
-
-constexpr auto LetterRuns = [] {
-    std::array<LetterRun, CountLetterRuns()> runs{};
-    std::size_t count = 0;
-    for (std::size_t value = 0; value < 256; ++value) {
-        const auto byte = static_cast<std::uint8_t>(value);
-        if (StartsRun(value))
-            runs[count++] = {byte, byte, ShiftOf(value)};
-        else if (ShiftOf(value) != 0)
-            runs[count - 1].last = byte;
-    }
-    return runs;
+// The first byte of whole chunks whose character the target lacks: each
+// byte's bit in the pair's lackingRows, looked up by its low nibble and
+// picked by its row (the lower half's rows pick none), a chunk at a time.
+// Bit r for the upper half's row 8 + r, none for the lower half's.
+constexpr ShuffleTable UpperRowBits = [] {
+    ShuffleTable bits {};
+    for (std::size_t row = 8; row < 16; ++row)
+        bits[row] = static_cast<std::uint8_t>(1u << (row - 8));
+    return bits;
 }();
 
-static_assert(LetterRuns.size() <= 8, "the letter map no longer falls into a few runs");
-
-inline __m128i ConvertSixteen(__m128i bytes) noexcept
+// Each byte of the upper half whose bit is set in `lackingRows` (see PairTables).
+template <std::size_t Width>
+inline ByteVector<Width> LackingOf(ByteVector<Width> lackingRows, ByteVector<Width> bytes) noexcept
 {
-    __m128i converted = bytes;
-    for (const LetterRun &run : LetterRuns) {
-        // first <= byte <= last, unsigned: (byte - first) saturating-minus (last - first) is 0.
-        const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(run.first)));
-        const __m128i beyond = _mm_subs_epu8(offset, _mm_set1_epi8(static_cast<char>(run.last - run.first)));
-        const __m128i inside = _mm_cmpeq_epi8(beyond, _mm_setzero_si128());
-        converted = _mm_add_epi8(converted, _mm_and_si128(inside, _mm_set1_epi8(static_cast<char>(run.shift))));
-    }
-    return converted;
+    using Bytes = ByteVector<Width>;
+    return Lookup(lackingRows, bytes & Bytes::Splat(0x0F)) & Lookup(Bytes::Table(UpperRowBits), RowsOf(bytes));
 }
 
-#endif
-
-#if defined(__SSSE3__)
+template <std::size_t Width>
+inline std::size_t FirstLackingHere(const PairTables &tables, const std::uint8_t *in, std::size_t size) noexcept
+{
+    using Bytes = ByteVector<Width>;
+    const Bytes lackingRows = Bytes::Table(tables.lackingRows.data());
+    constexpr std::uint32_t AllBytes = Width == 32 ? 0xFFFFFFFFu : 0xFFFFu;
+    std::size_t i = 0;
+    for (; i + Width <= size; i += Width) {
+        const Bytes bytes = Bytes::Load(in + i);
+        const Bytes lacking = LackingOf(lackingRows, bytes);
+        const std::uint32_t found = ~MaskOf(lacking == Bytes::Splat(0)) & AllBytes;
+        if (found != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(found));
+    }
+    while (i < size && !tables.lacking[in[i]])
+        ++i;
+    return i;
+}
 
 // For each 8-bit mask of kept bytes, the positions of those bytes in order,
 // as the byte shuffle that moves them to the front of an 8-byte group; the
@@ -233,27 +163,11 @@ inline std::size_t PackKept(__m128i chunk, unsigned kept, std::uint8_t *output) 
     return lowLength + KeptCounts[kept >> 8];
 }
 
-#else
 
-// The same without a byte shuffle: every byte is stored, and a dropped one
-// is overwritten by the next.
-inline std::size_t PackKept(__m128i chunk, unsigned kept, std::uint8_t *output) noexcept
+inline std::size_t CollapseChunksHere(const PairTables &tables, const std::uint8_t *in, std::size_t size,
+                                      std::uint8_t *output, unsigned &lastWasSpaceAcrossCalls) noexcept
 {
-    alignas(16) std::uint8_t bytes[16];
-    _mm_store_si128(reinterpret_cast<__m128i *>(bytes), chunk);
-    std::size_t length = 0;
-    for (unsigned i = 0; i < 16; ++i) {
-        output[length] = bytes[i];
-        length += (kept >> i) & 1;
-    }
-    return length;
-}
-
-#endif
-
-inline std::size_t CollapseChunksHere(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
-                                      unsigned &lastWasSpaceAcrossCalls) noexcept
-{
+    const UpperRows<16> upper(tables);
     unsigned lastWasSpace = lastWasSpaceAcrossCalls;
     std::size_t length = 0;
     for (std::size_t i = 0; i < size; i += 16) {
@@ -263,7 +177,7 @@ inline std::size_t CollapseChunksHere(const std::uint8_t *in, std::size_t size, 
         // A dropped byte is a space after a space, so the last written byte
         // of the chunk is a space exactly when its last byte is.
         lastWasSpace = spaces >> 15;
-        length += PackKept(ConvertSixteen(bytes), ~dropped & 0xFFFFu, output + length);
+        length += PackKept(ConvertByRows<16>(upper, bytes), ~dropped & 0xFFFFu, output + length);
     }
     lastWasSpaceAcrossCalls = lastWasSpace;
     return length;
@@ -289,16 +203,20 @@ inline std::size_t PackKept32(__m256i chunk, std::uint32_t kept, std::uint8_t *o
     return static_cast<std::size_t>(_mm_popcnt_u32(kept));
 }
 
-inline std::size_t ConvertChunks32Here(const std::uint8_t *in, std::size_t size, std::uint8_t *output) noexcept
+inline std::size_t ConvertChunks32Here(const PairTables &tables, const std::uint8_t *in, std::size_t size,
+                                       std::uint8_t *output) noexcept
 {
+    const UpperRows<32> upper(tables);
+    const UpperRows<16> upper16(tables);
     std::size_t i = 0;
     for (; i + 32 <= size; i += 32) {
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(output + i), ConvertByRows<32>(bytes));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(output + i),
+                            _mm256_movemask_epi8(bytes) == 0 ? bytes : __m256i(ConvertByRows<32>(upper, bytes)));
     }
     for (; i < size; i += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(output + i), ConvertSixteen(bytes));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(output + i), ConvertByRows<16>(upper16, bytes));
     }
     return size;
 }
@@ -311,9 +229,10 @@ inline std::uint32_t SpacesOf(__m256i bytes) noexcept
 // Sixty-four bytes a turn, so that the space masks of two chunks are worked
 // out together. Most chunks of a report drop a space or more, so every chunk
 // is packed: a test for the ones that drop nothing would mostly guess wrong.
-inline std::size_t CollapseChunks32Here(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
-                                        unsigned &lastWasSpaceAcrossCalls) noexcept
+inline std::size_t CollapseChunks32Here(const PairTables &tables, const std::uint8_t *in, std::size_t size,
+                                        std::uint8_t *output, unsigned &lastWasSpaceAcrossCalls) noexcept
 {
+    const UpperRows<32> upper(tables);
     std::uint64_t lastWasSpace = lastWasSpaceAcrossCalls;
     std::size_t length = 0;
     std::size_t i = 0;
@@ -325,11 +244,11 @@ inline std::size_t CollapseChunks32Here(const std::uint8_t *in, std::size_t size
         // A dropped byte is a space after a space, so the last written byte
         // is a space exactly when the last byte read is.
         lastWasSpace = spaces >> 63;
-        length += PackKept32(ConvertByRows<32>(first), static_cast<std::uint32_t>(kept), output + length);
-        length += PackKept32(ConvertByRows<32>(second), static_cast<std::uint32_t>(kept >> 32), output + length);
+        length += PackKept32(ConvertByRows<32>(upper, first), static_cast<std::uint32_t>(kept), output + length);
+        length += PackKept32(ConvertByRows<32>(upper, second), static_cast<std::uint32_t>(kept >> 32), output + length);
     }
     unsigned rest = static_cast<unsigned>(lastWasSpace);
-    length += CollapseChunksHere(in + i, size - i, output + length, rest);
+    length += CollapseChunksHere(tables, in + i, size - i, output + length, rest);
     lastWasSpaceAcrossCalls = rest;
     return length;
 }

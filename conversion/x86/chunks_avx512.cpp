@@ -4,7 +4,7 @@
 
 #include "utf8_places.h"
 
-#include "conversion/letter_table.h"
+#include "conversion/pair_tables.h"
 #include "conversion/output_encoding.h"
 
 #include <immintrin.h>
@@ -23,33 +23,8 @@ namespace {
 // permute each; ASCII is its own last byte. Twenty-one source bytes fill 63
 // of a register's 64 places, so a chunk is 63 bytes, three groups of 21.
 
-// The middle byte alone tells a sequence of three: below 0xC0, as the lead of
-// a sequence of two is not.
-constexpr bool MiddlesTellTheLengths()
-{
-    for (std::size_t byte = 0x80; byte < 0x100; ++byte) {
-        const Utf8Sequence &sequence = Utf8Sequences[byte];
-        if (sequence.length < 2 || (MiddleOf(sequence) < 0xC0) != (sequence.length == 3))
-            return false;
-    }
-    return true;
-}
-static_assert(MiddlesTellTheLengths());
-
-struct UpperHalf {
-    alignas(64) std::array<std::uint8_t, 128> middles;
-    alignas(64) std::array<std::uint8_t, 128> lasts;
-};
-
-constexpr UpperHalf Upper = [] {
-    UpperHalf upper{};
-    for (std::size_t low = 0; low < 128; ++low) {
-        const Utf8Sequence &sequence = Utf8Sequences[0x80 + low];
-        upper.middles[low] = MiddleOf(sequence);
-        upper.lasts[low] = LastOf(sequence);
-    }
-    return upper;
-}();
+// The middle byte alone tells a sequence of three: below 0xC0, as the lead
+// of a sequence of two is not (UTF-8 itself sees to it).
 
 constexpr int GroupBytes = 21;
 constexpr int ChunkGroups = 3;
@@ -102,7 +77,8 @@ inline std::uint8_t *Store(__m512i bytes, std::size_t count, std::uint8_t *out) 
 // fewer in the last chunk of a call, whose bytes past them are zero);
 // `lastWasSpace` is 0 or 1 before and after.
 template <bool Collapse, bool Last>
-inline std::uint8_t *Chunk(__m512i bytes, std::uint64_t valid, std::uint64_t &lastWasSpace, std::uint8_t *out) noexcept
+inline std::uint8_t *Chunk(const PairTables &tables, __m512i bytes, std::uint64_t valid, std::uint64_t &lastWasSpace,
+                           std::uint8_t *out) noexcept
 {
     std::uint64_t kept = valid;
     if constexpr (Collapse) {
@@ -117,9 +93,9 @@ inline std::uint8_t *Chunk(__m512i bytes, std::uint64_t valid, std::uint64_t &la
         return Store<Last>(_mm512_maskz_compress_epi8(kept, bytes), static_cast<std::size_t>(std::popcount(kept)), out);
     }
     const __m512i middles =
-        _mm512_permutex2var_epi8(Load64(Upper.middles.data()), bytes, Load64(Upper.middles.data() + 64));
+        _mm512_permutex2var_epi8(Load64(tables.upperMiddles.data()), bytes, Load64(tables.upperMiddles.data() + 64));
     const __m512i upperLasts =
-        _mm512_permutex2var_epi8(Load64(Upper.lasts.data()), bytes, Load64(Upper.lasts.data() + 64));
+        _mm512_permutex2var_epi8(Load64(tables.upperLasts.data()), bytes, Load64(tables.upperLasts.data() + 64));
     const __m512i lasts = _mm512_mask_mov_epi8(bytes, highs, upperLasts);
     const std::uint64_t threes = _mm512_mask_cmplt_epu8_mask(highs, middles, _mm512_set1_epi8(static_cast<char>(0xC0)));
     const __m512i leads = _mm512_set1_epi8(static_cast<char>(Utf8ThreeByteLead));
@@ -142,17 +118,17 @@ inline std::uint8_t *Chunk(__m512i bytes, std::uint64_t valid, std::uint64_t &la
 // stores reach at most 16 bytes past three output bytes for each source
 // byte up to its end.
 template <bool Collapse>
-std::size_t Utf8Chunks63Here(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
+std::size_t Utf8Chunks63Here(const PairTables &tables, const std::uint8_t *in, std::size_t size, std::uint8_t *output,
                              unsigned &lastWasSpaceAcrossCalls) noexcept
 {
     std::uint64_t lastWasSpace = lastWasSpaceAcrossCalls;
     std::uint8_t *out = output;
     std::size_t i = 0;
     for (; i + 64 <= size; i += ChunkBytes)
-        out = Chunk<Collapse, false>(_mm512_loadu_si512(in + i), ChunkMask, lastWasSpace, out);
+        out = Chunk<Collapse, false>(tables, _mm512_loadu_si512(in + i), ChunkMask, lastWasSpace, out);
     if (i < size) {
         const std::uint64_t valid = _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(size - i));
-        out = Chunk<Collapse, true>(_mm512_maskz_loadu_epi8(valid, in + i), valid, lastWasSpace, out);
+        out = Chunk<Collapse, true>(tables, _mm512_maskz_loadu_epi8(valid, in + i), valid, lastWasSpace, out);
     }
     if constexpr (!Collapse) {
         if (size > 0)
@@ -162,38 +138,19 @@ std::size_t Utf8Chunks63Here(const std::uint8_t *in, std::size_t size, std::uint
     return static_cast<std::size_t>(out - output);
 }
 
-// Code page 1251 output with the space rule, 64 bytes a turn: the upper
-// half of LetterMap as one two-register byte permute (the lower half maps to
-// itself), the spaces dropped by a byte compress.
-struct UpperLetterHalf {
-    alignas(64) std::array<std::uint8_t, 128> values;
-};
-
-constexpr UpperLetterHalf UpperLetters = [] {
-    UpperLetterHalf upper{};
-    for (std::size_t low = 0; low < 128; ++low)
-        upper.values[low] = LetterMap[0x80 + low];
-    return upper;
-}();
-
-constexpr bool LowerHalfMapsToItself()
-{
-    for (std::size_t byte = 0; byte < 0x80; ++byte)
-        if (LetterMap[byte] != byte)
-            return false;
-    return true;
-}
-static_assert(LowerHalfMapsToItself());
+// Single-byte output with the space rule, 64 bytes a turn: the upper half
+// of the pair's byte table as one two-register byte permute (the lower half,
+// ASCII, maps to itself), the spaces dropped by a byte compress.
 
 // The `valid` bytes of `bytes` (all 64, or fewer in the last chunk of a
 // call); a dropped byte is a space after a space, so the last written byte
 // is a space exactly when the last valid byte is.
 template <bool Last>
-inline std::uint8_t *CollapseChunk(__m512i bytes, std::uint64_t valid, std::uint64_t &lastWasSpace,
+inline std::uint8_t *CollapseChunk(const std::uint8_t *upperBytes, __m512i bytes, std::uint64_t valid, std::uint64_t &lastWasSpace,
                                    std::uint8_t *out) noexcept
 {
     const __m512i upper =
-        _mm512_permutex2var_epi8(Load64(UpperLetters.values.data()), bytes, Load64(UpperLetters.values.data() + 64));
+        _mm512_permutex2var_epi8(Load64(upperBytes), bytes, Load64(upperBytes + 64));
     const __m512i converted = _mm512_mask_mov_epi8(bytes, _mm512_movepi8_mask(bytes), upper);
     const std::uint64_t spaces = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(' ')) & valid;
     const std::uint64_t kept = valid & ~(spaces & (spaces << 1 | lastWasSpace));
@@ -204,29 +161,54 @@ inline std::uint8_t *CollapseChunk(__m512i bytes, std::uint64_t valid, std::uint
 // Whole chunks while 64 bytes can be loaded: each one's store of 64 bytes
 // ends at most where its source bytes end, since the output is never longer
 // than the source; then the rest through a masked load and store.
-std::size_t CollapseChunks64Here(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
-                                 unsigned &lastWasSpaceAcrossCalls) noexcept
+std::size_t CollapseChunks64Here(const PairTables &tables, const std::uint8_t *in, std::size_t size,
+                                 std::uint8_t *output, unsigned &lastWasSpaceAcrossCalls) noexcept
 {
+    const std::uint8_t *const upperBytes = tables.bytes.data() + 0x80;
     std::uint64_t lastWasSpace = lastWasSpaceAcrossCalls;
     std::uint8_t *out = output;
     std::size_t i = 0;
     for (; i + 64 <= size; i += 64)
-        out = CollapseChunk<false>(_mm512_loadu_si512(in + i), ~std::uint64_t{0}, lastWasSpace, out);
+        out = CollapseChunk<false>(upperBytes, _mm512_loadu_si512(in + i), ~std::uint64_t{0}, lastWasSpace, out);
     if (i < size) {
         const std::uint64_t valid = _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(size - i));
-        out = CollapseChunk<true>(_mm512_maskz_loadu_epi8(valid, in + i), valid, lastWasSpace, out);
+        out = CollapseChunk<true>(upperBytes, _mm512_maskz_loadu_epi8(valid, in + i), valid, lastWasSpace, out);
     }
     lastWasSpaceAcrossCalls = static_cast<unsigned>(lastWasSpace);
     return static_cast<std::size_t>(out - output);
 }
 
+// Single-byte output, every byte kept: the same permute, 64 bytes a turn,
+// then the rest through a masked load and store.
+std::size_t Bytes64Here(const PairTables &tables, const std::uint8_t *in, std::size_t size, std::uint8_t *out,
+                        unsigned &lastWasSpace) noexcept
+{
+    const std::uint8_t *const upperBytes = tables.bytes.data() + 0x80;
+    const __m512i low = Load64(upperBytes);
+    const __m512i high = Load64(upperBytes + 64);
+    const auto convert = [&](__m512i bytes) {
+        return _mm512_mask_mov_epi8(bytes, _mm512_movepi8_mask(bytes), _mm512_permutex2var_epi8(low, bytes, high));
+    };
+    std::size_t i = 0;
+    for (; i + 64 <= size; i += 64)
+        _mm512_storeu_si512(out + i, convert(_mm512_loadu_si512(in + i)));
+    if (i < size) {
+        const __mmask64 valid = _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(size - i));
+        _mm512_mask_storeu_epi8(out + i, valid, convert(_mm512_maskz_loadu_epi8(valid, in + i)));
+    }
+    if (size > 0)
+        lastWasSpace = in[size - 1] == ' ' ? 1 : 0;
+    return size;
+}
+
 } // namespace
 
 constinit const Kernels Avx512Vbmi2Kernels {
-    // AVX-512 has no faster form: with nothing to compress, its byte permute
-    // costs what AVX2's shuffle does.
-    .cp1251 = Avx2Cp1251, .cp1251Collapsing = CollapseChunks64Here,
-    .utf8 = Utf8Chunks63Here<false>, .utf8Collapsing = Utf8Chunks63Here<true>,
+    .bytes = Bytes64Here, .bytesCollapsing = CollapseChunks64Here,
+    .utf8 = Utf8Chunks63Here<false>, .utf8Collapsing = Utf8Chunks63Here<true>, .firstLacking = Avx2FirstLacking,
+    // AVX2's decoder: a Russian text's run is one byte permute's worth of work either way.
+    .utf8ToBytes = Avx2Utf8ToBytes, .utf8ToBytesCollapsing = Avx2Utf8ToBytesCollapsing,
+    .utf8ToUtf8 = Avx2Utf8ToUtf8, .utf8ToUtf8Collapsing = Avx2Utf8ToUtf8Collapsing,
 };
 
 } // namespace kirilon::x86_chunks

@@ -5,6 +5,7 @@
 // namespace so that the copies built for different processors stay apart.
 
 #include "conversion/output_encoding.h"
+#include "conversion/pair_tables.h"
 #include "utf8_places.h"
 
 #include <array>
@@ -18,16 +19,19 @@ namespace {
 // (see utf8_places.h); then every four bytes' sequences are packed one after
 // another with one byte shuffle, chosen by the four lengths.
 //
-// Most rows (high nibbles) of the upper half are arithmetic: the letter rows
-// have one length, one middle byte and one distance from the source byte to
-// the last byte; those take one shuffle by the row. The others (box drawing,
-// the last row's mix) are looked up by the low nibble, a table per row.
+// Many rows (high nibbles) of a code page's upper half are arithmetic: the
+// letter rows have one length, one middle byte and one distance from the
+// source byte to the last byte; those take one shuffle by the row. The
+// others (box drawing, signs) are looked up by the low nibble, a table per
+// row. The rows are worked out from the pair's tables once per call.
 
-constexpr bool IsArithmeticRow(std::size_t row)
+static_assert(MaxUtf8SequenceLength == 3, "the packing below takes sequences of up to three bytes");
+
+inline bool IsArithmeticRow(const PairTables &tables, std::size_t row) noexcept
 {
-    const Utf8Sequence &first = Utf8Sequences[row << 4];
+    const Utf8Sequence &first = tables.utf8[row << 4];
     for (std::size_t low = 0; low < 16; ++low) {
-        const Utf8Sequence &sequence = Utf8Sequences[row << 4 | low];
+        const Utf8Sequence &sequence = tables.utf8[row << 4 | low];
         if (sequence.length != first.length || MiddleOf(sequence) != MiddleOf(first) ||
             static_cast<std::uint8_t>(LastOf(sequence) - (row << 4 | low)) != static_cast<std::uint8_t>(LastOf(first) - (row << 4)))
             return false;
@@ -35,65 +39,53 @@ constexpr bool IsArithmeticRow(std::size_t row)
     return true;
 }
 
-static_assert(MaxUtf8SequenceLength == 3, "the packing below takes sequences of up to three bytes");
-
-constexpr std::size_t CountTableRows()
-{
-    std::size_t count = 0;
-    for (std::size_t row = 0; row < 16; ++row)
-        count += !IsArithmeticRow(row);
-    return count;
-}
+template <std::size_t Width>
+struct TableRow {
+    std::uint8_t row;
+    ByteVector<Width> lengths;
+    ByteVector<Width> middles;
+    ByteVector<Width> lasts;
+};
 
 // The rows as a whole: for arithmetic rows their length, middle byte and
 // distance to the last byte; zero for the table rows, whose tables add them.
-struct RowForms {
-    ShuffleTable lengths;
-    ShuffleTable middles;
-    ShuffleTable distances;
-    ShuffleTable tableRows; // 0xFF for a table row
-};
+template <std::size_t Width>
+struct Utf8Rows {
+    ByteVector<Width> lengths;
+    ByteVector<Width> middles;
+    ByteVector<Width> distances;
+    ByteVector<Width> tableRows; // 0xFF for a table row
+    std::array<TableRow<Width>, 8> tables;
+    std::size_t tableCount;
 
-constexpr RowForms Rows = [] {
-    RowForms rows{};
-    for (std::size_t row = 0; row < 16; ++row) {
-        if (IsArithmeticRow(row)) {
-            const Utf8Sequence &first = Utf8Sequences[row << 4];
-            rows.lengths[row] = first.length;
-            rows.middles[row] = MiddleOf(first);
-            rows.distances[row] = static_cast<std::uint8_t>(LastOf(first) - (row << 4));
-        } else {
-            rows.tableRows[row] = 0xFF;
+    explicit Utf8Rows(const PairTables &pair) noexcept
+        : lengths(Zero()), middles(Zero()), distances(Zero()), tableRows(Zero()),
+          tables {}, tableCount(0)
+    {
+        ShuffleTable rowLengths {}, rowMiddles {}, rowDistances {}, rowTables {};
+        for (std::size_t row = 0; row < 16; ++row) {
+            if (IsArithmeticRow(pair, row)) {
+                const Utf8Sequence &first = pair.utf8[row << 4];
+                rowLengths[row] = first.length;
+                rowMiddles[row] = MiddleOf(first);
+                rowDistances[row] = static_cast<std::uint8_t>(LastOf(first) - (row << 4));
+                continue;
+            }
+            rowTables[row] = 0xFF;
+            // Only the upper half's rows can be table rows: ASCII is its own.
+            const std::size_t upper = (row - 8) * 16;
+            tables[tableCount++] = {static_cast<std::uint8_t>(row), ByteVector<Width>::Table(pair.upperLengths.data() + upper),
+                                    ByteVector<Width>::Table(pair.upperMiddles.data() + upper),
+                                    ByteVector<Width>::Table(pair.upperLasts.data() + upper)};
         }
+        lengths = ByteVector<Width>::Table(rowLengths);
+        middles = ByteVector<Width>::Table(rowMiddles);
+        distances = ByteVector<Width>::Table(rowDistances);
+        tableRows = ByteVector<Width>::Table(rowTables);
     }
-    return rows;
-}();
 
-struct TableRow {
-    std::uint8_t row;
-    ShuffleTable lengths;
-    ShuffleTable middles;
-    ShuffleTable lasts;
+    static ByteVector<Width> Zero() noexcept { return ByteVector<Width>::Splat(0); }
 };
-
-constexpr auto TableRows = [] {
-    std::array<TableRow, CountTableRows()> tables{};
-    std::size_t count = 0;
-    for (std::size_t row = 0; row < 16; ++row) {
-        if (IsArithmeticRow(row))
-            continue;
-        TableRow &table = tables[count++];
-        table.row = static_cast<std::uint8_t>(row);
-        for (std::size_t low = 0; low < 16; ++low) {
-            const Utf8Sequence &sequence = Utf8Sequences[row << 4 | low];
-            table.lengths[low] = sequence.length;
-            table.middles[low] = MiddleOf(sequence);
-            table.lasts[low] = LastOf(sequence);
-        }
-    }
-    return tables;
-}();
-static_assert(TableRows.size() <= 5, "code page 866 no longer is mostly arithmetic rows");
 
 // The sequences side by side of four bytes: bytes 0-3 are their middle
 // bytes, 4-7 their last bytes, 8 the lead of three. For each four lengths
@@ -136,20 +128,20 @@ struct Sequences {
 // shuffle turns into zero: (byte - row start) saturating-plus 0x70 stays
 // below 0x80 only for the row's sixteen values.
 template <std::size_t Width>
-inline Sequences<Width> SequencesOf(ByteVector<Width> bytes) noexcept
+inline Sequences<Width> SequencesOf(const Utf8Rows<Width> &forms, ByteVector<Width> bytes) noexcept
 {
     using Bytes = ByteVector<Width>;
     const Bytes rows = RowsOf(bytes);
-    const Bytes inTableRow = Lookup(Bytes::Table(Rows.tableRows), rows);
-    Sequences<Width> sequences{Lookup(Bytes::Table(Rows.middles), rows),
-                               AndNot(inTableRow, bytes + Lookup(Bytes::Table(Rows.distances), rows)),
-                               Lookup(Bytes::Table(Rows.lengths), rows)};
-    for (const TableRow &table : TableRows) {
+    const Bytes inTableRow = Lookup(forms.tableRows, rows);
+    Sequences<Width> sequences{Lookup(forms.middles, rows), AndNot(inTableRow, bytes + Lookup(forms.distances, rows)),
+                               Lookup(forms.lengths, rows)};
+    for (std::size_t t = 0; t < forms.tableCount; ++t) {
+        const TableRow<Width> &table = forms.tables[t];
         const Bytes offset = bytes - Bytes::Splat(static_cast<std::uint8_t>(table.row << 4));
         const Bytes index = AddSaturated(offset, Bytes::Splat(0x70));
-        sequences.middles = sequences.middles | Lookup(Bytes::Table(table.middles), index);
-        sequences.lasts = sequences.lasts | Lookup(Bytes::Table(table.lasts), index);
-        sequences.lengths = sequences.lengths | Lookup(Bytes::Table(table.lengths), index);
+        sequences.middles = sequences.middles | Lookup(table.middles, index);
+        sequences.lasts = sequences.lasts | Lookup(table.lasts, index);
+        sequences.lengths = sequences.lengths | Lookup(table.lengths, index);
     }
     return sequences;
 }
@@ -193,7 +185,7 @@ inline std::uint8_t *PackSequences(const Sequences<16> &sequences, std::uint8_t 
 // Whole 16-byte chunks to UTF-8, with the space rule when Collapse. A chunk
 // of ASCII is stored as it is (packed when it drops a space).
 template <bool Collapse>
-std::size_t Utf8ChunksHere(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
+std::size_t Utf8ChunksWith(const Utf8Rows<16> &forms, const std::uint8_t *in, std::size_t size, std::uint8_t *output,
                            unsigned &lastWasSpaceAcrossCalls) noexcept
 {
     unsigned lastWasSpace = lastWasSpaceAcrossCalls;
@@ -207,7 +199,7 @@ std::size_t Utf8ChunksHere(const std::uint8_t *in, std::size_t size, std::uint8_
                 out += 16;
                 continue;
             }
-            out = PackSequences(SequencesOf<16>(bytes), out);
+            out = PackSequences(SequencesOf<16>(forms, bytes), out);
         } else {
             const __m128i dropped = DroppedSpaces(bytes, lastWasSpace);
             // A dropped byte is a space after a space, so the last written
@@ -223,7 +215,7 @@ std::size_t Utf8ChunksHere(const std::uint8_t *in, std::size_t size, std::uint8_
                 }
                 continue;
             }
-            Sequences<16> sequences = SequencesOf<16>(bytes);
+            Sequences<16> sequences = SequencesOf<16>(forms, bytes);
             sequences.lengths = _mm_andnot_si128(dropped, sequences.lengths);
             out = PackSequences(sequences, out);
         }
@@ -234,6 +226,14 @@ std::size_t Utf8ChunksHere(const std::uint8_t *in, std::size_t size, std::uint8_
     }
     lastWasSpaceAcrossCalls = lastWasSpace;
     return static_cast<std::size_t>(out - output);
+}
+
+// The rows are worked out once a call: a kernel call takes a whole block.
+template <bool Collapse>
+std::size_t Utf8ChunksHere(const PairTables &tables, const std::uint8_t *in, std::size_t size, std::uint8_t *output,
+                           unsigned &lastWasSpace) noexcept
+{
+    return Utf8ChunksWith<Collapse>(Utf8Rows<16>(tables), in, size, output, lastWasSpace);
 }
 
 #if defined(__AVX2__)
@@ -295,19 +295,21 @@ inline std::uint8_t *PackSequences32(const Sequences<32> &sequences, std::uint8_
 // Utf8ChunksHere thirty-two bytes a turn where the chunk pair is not all
 // ASCII; the rest (and ASCII) go through the sixteen-byte loop.
 template <bool Collapse>
-std::size_t Utf8Chunks32Here(const std::uint8_t *in, std::size_t size, std::uint8_t *output,
+std::size_t Utf8Chunks32Here(const PairTables &tables, const std::uint8_t *in, std::size_t size, std::uint8_t *output,
                              unsigned &lastWasSpaceAcrossCalls) noexcept
 {
+    const Utf8Rows<32> forms(tables);
+    const Utf8Rows<16> forms16(tables);
     unsigned lastWasSpace = lastWasSpaceAcrossCalls;
     std::uint8_t *out = output;
     std::size_t i = 0;
     for (; i + 32 <= size; i += 32) {
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + i));
         if (_mm256_movemask_epi8(bytes) == 0) {
-            out += Utf8ChunksHere<Collapse>(in + i, 32, out, lastWasSpace);
+            out += Utf8ChunksWith<Collapse>(forms16, in + i, 32, out, lastWasSpace);
             continue;
         }
-        Sequences<32> sequences = SequencesOf<32>(bytes);
+        Sequences<32> sequences = SequencesOf<32>(forms, bytes);
         if constexpr (Collapse) {
             const __m256i before = _mm256_set_m128i(
                 _mm_cvtsi32_si128(in[i + 15] == 0x20 ? 0xFF : 0), _mm_cvtsi32_si128(lastWasSpace ? 0xFF : 0));
@@ -318,7 +320,7 @@ std::size_t Utf8Chunks32Here(const std::uint8_t *in, std::size_t size, std::uint
         lastWasSpace = in[i + 31] == 0x20 ? 1 : 0;
         out = PackSequences32(sequences, out);
     }
-    out += Utf8ChunksHere<Collapse>(in + i, size - i, out, lastWasSpace);
+    out += Utf8ChunksWith<Collapse>(forms16, in + i, size - i, out, lastWasSpace);
     lastWasSpaceAcrossCalls = lastWasSpace;
     return static_cast<std::size_t>(out - output);
 }

@@ -15,7 +15,9 @@ fish_file=$folder/kirilon-convert.fish
 # What each option that takes a value completes to; "" for any value (a
 # pattern, a number), which no shell offers.
 declare -A values=(
-  [--to]="cp1251 utf-8"
+  [--from]="866 koi8-r 1251 iso-8859-5 mac-cyrillic ibm855 utf-8 auto"
+  [--to]="cp1251 utf-8 866"
+  [--eol]="lf crlf"
   [--mask]=""
   [--jobs]=""
   # a folder's name
@@ -31,9 +33,10 @@ done
 
 help=$(LC_ALL=C "$program" --help)
 # "  -r,--recursive   ..." and "  --to ENCODING   ...": the names, and the long
-# names of the options followed by a value's name.
+# names of the options followed by a value's name, or by their values
+# themselves ("  --eol lf|crlf   ...").
 help_options=$(grep -oE '^  -[^ ]+' <<<"$help" | tr -d ' ' | tr ',' '\n' | sort -u)
-valued_options=$(grep -E '^  -[^ ]+ [A-Z]' <<<"$help" | grep -oE -- '--[a-z-]+' | sort -u)
+valued_options=$(grep -E '^  -[^ ]+ [A-Za-z]' <<<"$help" | grep -oE -- '^  --?[a-zA-Z,-]+' | grep -oE -- '--[a-z-]+' | sort -u)
 
 # The option names a completion file declares, outside its comments.
 declared_by() {

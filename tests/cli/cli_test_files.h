@@ -7,7 +7,7 @@
 
 namespace kirilon::test {
 
-// A report-like source of `length` bytes: every byte value, runs of spaces,
+// A report-like source of `length` bytes: every byte value a text holds, runs of spaces,
 // tabs and line ends, so that both space rules and every letter show.
 Bytes SampleReport(std::size_t length);
 

@@ -72,7 +72,13 @@ TEST(Help, VersionIsTheProjects)
 {
     const CommandResult result = RunConverter({"--version"});
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.out, std::string("kirilon-convert ") + KIRILON_PROJECT_VERSION + "\n");
+    const std::vector<std::string> lines = LinesOf(result.out);
+    ASSERT_EQ(lines.size(), 2u) << result.out;
+    EXPECT_EQ(lines[0], std::string("kirilon-convert ") + KIRILON_PROJECT_VERSION);
+    // The level the kernels run at: one of the levels, or none without x86 kernels.
+    EXPECT_TRUE(lines[1] == "kernels: sse2" || lines[1] == "kernels: ssse3" || lines[1] == "kernels: avx2" ||
+                lines[1] == "kernels: avx512-vbmi2" || lines[1] == "kernels: none")
+        << lines[1];
 }
 
 // A manual page and the --help it follows: the English page and the C
@@ -92,7 +98,7 @@ TEST_P(ManPage, MatchesTheHelp)
     const std::string help = RunConverter({"--help"}, {.environment = GetParam().environment}).out;
     const std::string page = ManPageText(GetParam().page);
     const std::vector<HelpOption> options = OptionsOf(help);
-    EXPECT_EQ(options.size(), 16u) << help;
+    EXPECT_EQ(options.size(), 17u) << help;
     for (const HelpOption &option : options) {
         EXPECT_NE(page.find("\n" + option.names), std::string::npos) << option.names;
         EXPECT_FALSE(option.description.empty()) << option.names;

@@ -209,8 +209,10 @@ TEST(InPlaceInterrupted, LeavesTheSourceAsItWas)
     TemporaryFolder folder;
     TemporaryFolder logs;
     const std::string big = folder / "big.prn";
-    WriteFile(big, BytesOf("\x8f\xe0\xa8\xa2\xa5\xe2\r\n"));
-    // Sparse: large to convert, nothing to write beforehand.
+    // Sparse: large to convert, nothing to write beforehand; the report at
+    // its start is what the verdict reads, which would take zeros for a
+    // binary file.
+    WriteFile(big, SampleReport(64 * 1024));
     fs::resize_file(big, 1024ll * 1024 * 1024);
     Date(big);
     const struct stat before = StatusOf(big);
@@ -230,9 +232,9 @@ TEST(InPlaceInterrupted, LeavesTheSourceAsItWas)
     EXPECT_EQ(after.st_size, before.st_size);
     EXPECT_TRUE(SameTime(after.st_mtim, Modified));
     std::ifstream stream(big, std::ios::binary);
-    std::string start(8, '\0');
-    stream.read(start.data(), 8);
-    EXPECT_EQ(start, "\x8f\xe0\xa8\xa2\xa5\xe2\r\n");
+    Bytes start(64 * 1024);
+    stream.read(reinterpret_cast<char *>(start.data()), static_cast<std::streamsize>(start.size()));
+    EXPECT_TRUE(start == SampleReport(64 * 1024));
     EXPECT_TRUE(TemporaryFilesIn(folder.Path()).empty());
     EXPECT_FALSE(fs::exists(folder / "big.prn.bak"));
 }

@@ -150,6 +150,66 @@ TEST_F(Archive, CheckReportsAFileItCannotRead)
     EXPECT_EQ(result.out, "DOS.PRN: code page 866\n");
 }
 
+// What an archive holds besides text of the Cyrillic code pages: a program,
+// "Итого по складу" in ISO-8859-5 and a French letter in ISO-8859-1; and a
+// report printed to a file with a printer's codes, which is text in 866.
+class MixedArchive : public Archive {
+protected:
+    void SetUp() override
+    {
+        Archive::SetUp();
+        std::string program("\x7F" "ELF\x02\x01\x01", 7);
+        program.resize(4096, '\0');
+        WriteFile(folder_ / "PROGRAM.PRN", BytesOf(program));
+        WriteFile(folder_ / "ISO.PRN", BytesOf("\xB8\xe2\xde\xd3\xde \xdf\xde \xe1\xda\xdb\xd0\xd4\xe3: 1234, "
+                                                "\xbf\xd5\xe2\xe0\xde\xd2\xd0 \xd8 \xb8\xd2\xd0\xdd\xde\xd2\n"));
+        WriteFile(folder_ / "LETTRE.PRN", BytesOf("Ch\xe8re Mme, l'\xe9t\xe9 dernier nous sommes all\xe9s \xe0 la mer; "
+                                                   "le ch\xe2teau pr\xe8s de la for\xeat \xe9tait ferm\xe9.\n"));
+        WriteFile(folder_ / "PRINTED.PRN", BytesOf("\x1B@\x1Bx" + std::string(1, '\0') + "\x1B" "E\x0E" + DosReport +
+                                                    "\x14\x1B" "F\x0F" + DosReport + "\x12\x0C\x1A"));
+    }
+};
+
+TEST_F(MixedArchive, LeavesBinaryFilesAndOtherTextAlone)
+{
+    const CommandResult result = Run({"PROGRAM.PRN", "ISO.PRN", "LETTRE.PRN", "PRINTED.PRN", "OLD.PRN"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(LinesOf(result.out),
+              (std::vector<std::string>{
+                  "PROGRAM.PRN: not converted: binary (--force converts it)",
+                  "ISO.PRN: not converted: looks like ISO-8859-5, not 866 (--force converts it)",
+                  "LETTRE.PRN: not converted: not Cyrillic text (--force converts it)",
+                  "PRINTED.PRN -> PRINTED_c.PRN",
+                  "OLD.PRN: not converted: looks like code page 1251, not 866 (--force converts it)",
+                  "1 converted, 0 failed, 0 skipped, 4 not in code page 866",
+              }));
+    for (const char *output : {"PROGRAM_c.PRN", "ISO_c.PRN", "LETTRE_c.PRN"})
+        EXPECT_FALSE(FileExists(folder_ / output)) << output;
+
+    const CommandResult check = Run({"--check", "PROGRAM.PRN", "ISO.PRN", "LETTRE.PRN", "PRINTED.PRN"});
+    EXPECT_EQ(LinesOf(check.out), (std::vector<std::string>{
+                                      "PROGRAM.PRN: binary",
+                                      "ISO.PRN: ISO-8859-5",
+                                      "LETTRE.PRN: not Cyrillic text",
+                                      "PRINTED.PRN: code page 866",
+                                  }));
+
+    const CommandResult forced = Run({"--force", "-q", "PROGRAM.PRN", "LETTRE.PRN"});
+    EXPECT_EQ(forced.exitStatus, 0);
+    EXPECT_TRUE(FileExists(folder_ / "PROGRAM_c.PRN"));
+    EXPECT_TRUE(FileExists(folder_ / "LETTRE_c.PRN"));
+}
+
+TEST_F(MixedArchive, FilterRefusesABinaryFile)
+{
+    const Bytes program = ReadFile(folder_ / "PROGRAM.PRN");
+    const CommandResult refused = Run({"-"}, std::string(program.begin(), program.end()));
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "standard input: not converted: binary (--force converts it)\n");
+}
+
 // A filter refuses input clearly in another code page before writing a byte.
 TEST_F(Archive, FilterRefusesAnotherCodePage)
 {

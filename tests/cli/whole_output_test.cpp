@@ -201,8 +201,9 @@ TEST_P(Interrupted, ReportsTheFinishedFilesAndKeepsTheOldOutput)
     TemporaryFolder folder;
     TemporaryFolder logs;
     WriteFile(folder / "a.prn", SampleReport(2000));
-    // Sparse: large to convert, nothing to write beforehand.
-    WriteFile(folder / "big.prn", {});
+    // Sparse: large to convert, nothing to write beforehand; the report at its
+    // start is what the verdict reads, which would take zeros for a binary file.
+    WriteFile(folder / "big.prn", SampleReport(64 * 1024));
     fs::resize_file(folder / "big.prn", 1024ll * 1024 * 1024);
     WriteFile(folder / "big_c.prn", BytesOf("old"));
 
@@ -228,7 +229,7 @@ TEST_P(Interrupted, ReportsTheFinishedFilesAndKeepsTheOldOutput)
 TEST(InterruptedOnATerminal, ErasesTheProgressLine)
 {
     TemporaryFolder folder;
-    WriteFile(folder / "big.prn", {});
+    WriteFile(folder / "big.prn", SampleReport(64 * 1024));
     fs::resize_file(folder / "big.prn", 1024ll * 1024 * 1024);
     TemporaryFolder scripts;
     // Started on the terminal that script(1) makes, and interrupted once the

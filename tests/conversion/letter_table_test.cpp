@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 
 namespace kirilon {
 namespace {
@@ -25,12 +26,27 @@ constexpr LetterRunOf866 LetterRunsOf866[] = {
     {0xE0, 0xEF, 0xF0}, // р to я
 };
 
-int ExpectedConversion(int value)
+// The symbols both code pages have, 866 byte and 1251 byte: №, °, ·, ¤,
+// Є є Ї ї Ў ў and the no-break space.
+constexpr std::pair<int, int> SymbolsOf866[] = {
+    {0xFC, 0xB9}, {0xF8, 0xB0}, {0xFA, 0xB7}, {0xFD, 0xA4}, {0xF2, 0xAA}, {0xF3, 0xBA},
+    {0xF4, 0xAF}, {0xF5, 0xBF}, {0xF6, 0xA1}, {0xF7, 0xA2}, {0xFF, 0xA0},
+};
+
+int ExpectedLetter(int value)
 {
     for (const auto &run : LetterRunsOf866)
         if (value >= run.dosFirst && value <= run.dosLast)
             return run.winFirst + (value - run.dosFirst);
     return value;
+}
+
+int ExpectedConversion(int value)
+{
+    for (const auto &[dos, win] : SymbolsOf866)
+        if (value == dos)
+            return win;
+    return ExpectedLetter(value);
 }
 
 TEST(ConvertLetter, GivesTheTablesPartnerForEveryByteValue)
@@ -47,7 +63,7 @@ TEST(ConvertLetter, TheTablesListTheLettersInAlphabeticalOrder)
         for (int value = run.dosFirst; value <= run.dosLast; ++value, ++position) {
             ASSERT_LT(position, DosLetters.size());
             EXPECT_EQ(DosLetters[position], value) << "at position " << position + 1;
-            EXPECT_EQ(WinLetters[position], ExpectedConversion(value)) << "at position " << position + 1;
+            EXPECT_EQ(WinLetters[position], ExpectedLetter(value)) << "at position " << position + 1;
         }
     }
     EXPECT_EQ(position, DosLetters.size());
@@ -82,8 +98,12 @@ INSTANTIATE_TEST_SUITE_P(
                     LetterCase{"NullByte", 0x00, 0x00}, LetterCase{"Space", 0x20, 0x20},
                     LetterCase{"CarriageReturn", 0x0D, 0x0D}, LetterCase{"LatinA", 0x41, 0x41},
                     LetterCase{"Delete", 0x7F, 0x7F}, LetterCase{"LightShade", 0xB0, 0xB0},
-                    LetterCase{"BoxDrawingLast", 0xDF, 0xDF}, LetterCase{"AfterSmallYo", 0xF2, 0xF2},
-                    LetterCase{"NoBreakSpace", 0xFF, 0xFF}),
+                    LetterCase{"BoxDrawingLast", 0xDF, 0xDF}, LetterCase{"UkrainianYe", 0xF2, 0xAA},
+                    LetterCase{"NumeroSign", 0xFC, 0xB9}, LetterCase{"Degree", 0xF8, 0xB0},
+                    LetterCase{"NoBreakSpace", 0xFF, 0xA0},
+                    // The signs 1251 lacks keep their bytes, as box drawing does.
+                    LetterCase{"BulletOperator", 0xF9, 0xF9}, LetterCase{"SquareRoot", 0xFB, 0xFB},
+                    LetterCase{"BlackSquare", 0xFE, 0xFE}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Usable wherever a constant is needed.

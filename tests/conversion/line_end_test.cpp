@@ -175,6 +175,32 @@ TEST(LineEndRule, LeftAsStoredByDefault)
     EXPECT_TRUE(converter.EndOfText(converter.End()).empty());
 }
 
+// A UTF-8 source's character cut by a block's end is converted with the next
+// block: a CR just before it ends the block's output, not its source, and no
+// LF follows it, so it stays.
+TEST(LineEndRule, ACarriageReturnBeforeACutCharacterStays)
+{
+    for (const auto encoding : {OutputEncoding::Cp1251, OutputEncoding::Cp866, OutputEncoding::Utf8}) {
+        const ConversionOptions options {.encoding = encoding, .source = CodePage::Utf8, .lineEnds = LineEnds::Lf};
+        BlockConverter converter(options);
+        const Bytes first = {'a', '\r', 0xD0};   // the first byte of А
+        const Bytes second = {0x90, '\r', '\n', 'b'};
+        Bytes output;
+        for (const Bytes &block : {first, second}) {
+            Bytes room(BlockConverter::OutputRoom(options, block.size()));
+            room.resize(converter.Convert(block, room.data()));
+            output.insert(output.end(), room.begin(), room.end());
+        }
+        const Bytes letter = encoding == OutputEncoding::Utf8 ? Bytes {0xD0, 0x90}
+                             : encoding == OutputEncoding::Cp866 ? Bytes {0x80}
+                                                                 : Bytes {0xC0};
+        Bytes expected = {'a', '\r'};
+        expected.insert(expected.end(), letter.begin(), letter.end());
+        expected.insert(expected.end(), {'\n', 'b'});
+        EXPECT_EQ(output, expected) << static_cast<int>(encoding);
+    }
+}
+
 TEST(ByteOrderMark, StartsOnlyAUtf8Text)
 {
     const Bytes mark = {0xEF, 0xBB, 0xBF};

@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SpaceCase{"RunsAroundLineEnds", "a   \r\n   b", true, "a \r\n b"},
                     SpaceCase{"TrailingRun", "a   ", true, "a "}, SpaceCase{"OnlySpaces", "      ", true, " "},
                     SpaceCase{"SingleSpaces", "a b c", true, "a b c"},
-                    SpaceCase{"NoBreakSpaceIsNoSpace", "\xFF\xFF \xFF", true, "\xFF\xFF \xFF"},
+                    SpaceCase{"NoBreakSpaceIsNoSpace", "\xFF\xFF \xFF", true, "\xA0\xA0 \xA0"},
                     SpaceCase{"LettersAroundARun", "\x8F\xE0\xA8  \x95\xA2\xF1", true, "\xCF\xF0\xE8 \xD5\xE2\xB8"},
                     SpaceCase{"WithoutTheOptionEverySpaceStays", "a     b  ", false, "a     b  "},
                     SpaceCase{"WithoutTheOptionLettersStillConvert", "\x80  \xEF", false, "\xC0  \xFF"}),

@@ -40,14 +40,18 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // A report line in code page 866: a Cyrillic word, runs of spaces, box-drawing
-// bytes, Ё and ё, a line break followed by spaces, the no-break space 0xFF
-// and a tab between spaces.
-const QByteArray report = "\x8F\xE0\xA8\xA2\xA5\xE2   \xB3\xC4\xDA  \xF0\xF1\r\n  A\xFF \t x"_ba;
-// The same in code page 1251, every space kept.
+// bytes, Ё and ё, the symbols 1251 has too (№, °, Є, ў) and two it lacks
+// (∙, ■), a line break followed by spaces, the no-break space 0xFF and a tab
+// between spaces.
+const QByteArray report =
+    "\x8F\xE0\xA8\xA2\xA5\xE2   \xB3\xC4\xDA  \xF0\xF1 \xFC 15 25\xF8\xF2\xF7\xF9\xFE\r\n  A\xFF \t x"_ba;
+// The same in code page 1251, every space kept: the shared symbols at their
+// 1251 bytes, box drawing and the signs 1251 lacks as they were.
 const QByteArray reportConverted =
-    "\xCF\xF0\xE8\xE2\xE5\xF2   \xB3\xC4\xDA  \xA8\xB8\r\n  A\xFF \t x"_ba;
-// And with each space after a written space dropped.
-const QByteArray reportCollapsed = "\xCF\xF0\xE8\xE2\xE5\xF2 \xB3\xC4\xDA \xA8\xB8\r\n A\xFF \t x"_ba;
+    "\xCF\xF0\xE8\xE2\xE5\xF2   \xB3\xC4\xDA  \xA8\xB8 \xB9 15 25\xB0\xAA\xA2\xF9\xFE\r\n  A\xA0 \t x"_ba;
+// And with each space after a written space dropped; the no-break space is no space.
+const QByteArray reportCollapsed =
+    "\xCF\xF0\xE8\xE2\xE5\xF2 \xB3\xC4\xDA \xA8\xB8 \xB9 15 25\xB0\xAA\xA2\xF9\xFE\r\n A\xA0 \t x"_ba;
 
 enum class Start { Button, DoubleClick, AltAccelerator };
 
