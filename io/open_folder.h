@@ -33,6 +33,15 @@ public:
     // `followLink`; else it fails with 5 "File access denied".
     OpenFolder Subfolder(const std::string &name, bool followLink) const;
 
+    // The subfolder `name`, made first when nothing has that name, with
+    // `permissions` under the umask (Linux). Made and opened in this very
+    // folder, never through a link: a link at the name is refused (5 "File
+    // access denied"), as is anything there that is no folder.
+    OpenFolder MadeSubfolder(const std::string &name, std::uint32_t permissions) const;
+
+    // Its permission bits (Linux); 0777 on Windows, where folders have none.
+    std::uint32_t Permissions() const;
+
     // The folder above this one, when it still is the folder `expected`:
     // 3 "Invalid filename" when it has moved.
     OpenFolder Parent(const FileIdentity &expected) const;

@@ -58,6 +58,23 @@ OpenFolder OpenFolder::Subfolder(const std::string &name, bool followLink) const
     return OpenFolder(handle, at.Path());
 }
 
+OpenFolder OpenFolder::MadeSubfolder(const std::string &name, std::uint32_t permissions) const
+{
+    // EEXIST leaves what is there to Subfolder, which opens only a folder
+    // that is no link.
+    if (::mkdirat(static_cast<int>(handle_), name.c_str(), static_cast<mode_t>(permissions)) != 0 && errno != EEXIST)
+        throw InOutErrorAt(errno, FileAt(*this, name));
+    return Subfolder(name, false);
+}
+
+std::uint32_t OpenFolder::Permissions() const
+{
+    struct stat status {};
+    if (::fstat(static_cast<int>(handle_), &status) != 0)
+        throw InOutErrorFromErrno(errno, path_);
+    return status.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
+}
+
 OpenFolder OpenFolder::Parent(const FileIdentity &expected) const
 {
     const int handle = OpenFolderAt(static_cast<int>(handle_), "..", false);

@@ -72,6 +72,21 @@ OpenFolder OpenFolder::Subfolder(const std::string &name, bool followLink) const
     return OpenFolder(OpenFolderHandle(path, followLink), path);
 }
 
+OpenFolder OpenFolder::MadeSubfolder(const std::string &name, std::uint32_t) const
+{
+    // An existing name is left to Subfolder, which opens only a folder that
+    // is no link (a junction or a symbolic link is refused).
+    const std::string path = FileAt(*this, name).Path();
+    if (!::CreateDirectoryW(LongWidePath(path).c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS)
+        throw InOutErrorFromLastError();
+    return Subfolder(name, false);
+}
+
+std::uint32_t OpenFolder::Permissions() const
+{
+    return 0777;
+}
+
 // The folder part of the path: held folders cannot move, so it still names the parent.
 OpenFolder OpenFolder::Parent(const FileIdentity &expected) const
 {

@@ -67,6 +67,13 @@ public:
     // a look).
     void Commit();
 
+    // The file the commit replaces stays, under `name` in the same folder:
+    // given that name by a hard link made just before the commit, so that
+    // the name is never without a file and the kept file is the very one
+    // replaced. Whatever held `name` is replaced itself, a link there too,
+    // never written through.
+    void KeepReplacedAs(const std::string &name) { keptAs_ = name; }
+
     const std::string &TemporaryPath() const noexcept { return temporaryPath_; }
 
     // The hidden name beside `outputPath` for the `attempt`-th try:
@@ -86,6 +93,9 @@ public:
 
 private:
     void Create(const std::function<void()> &whenTaken, OutputNameSeen seen);
+    // Links what holds the output's name under keptAs_, when asked to.
+    void KeepReplaced() const;
+    std::optional<std::string> keptAs_;
 
     // Where the system makes files without a name (Linux's O_TMPFILE), a new
     // output is one of them until it is linked under the output's name: one

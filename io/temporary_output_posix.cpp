@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <stdexcept>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -133,6 +134,35 @@ bool RenameOver(const FileAt &from, const FileAt &to)
     return ::renameat(FolderDescriptorOf(from), from.name.c_str(), FolderDescriptorOf(to), to.name.c_str()) == 0;
 }
 
+// A file gets the name `to` by a hard link (`link`, which gives 0 or -1 with
+// errno set, and never makes a name where anything is) under a hidden name
+// beside it first, renamed over `to` then, once `beforeRename` has run.
+void LinkUnderHiddenNameThenRename(const std::function<int(const FileAt &)> &link, const FileAt &to,
+                                   const std::function<void()> &beforeRename = {})
+{
+    for (int attempt = 0;; ++attempt) {
+        const FileAt candidate = CandidateFor(to, attempt);
+        if (link(candidate) != 0) {
+            if (errno != EEXIST || attempt + 1 == NameAttempts)
+                throw InOutErrorAt(errno, candidate, FileStep::OpenOutput);
+            continue;
+        }
+        try {
+            if (beforeRename)
+                beforeRename();
+        } catch (...) {
+            RemoveQuietly(candidate);
+            throw;
+        }
+        if (!RenameOver(candidate, to)) {
+            const int error = errno;
+            RemoveQuietly(candidate);
+            throw InOutErrorAt(error, to, FileStep::OpenOutput);
+        }
+        return;
+    }
+}
+
 // How long a temporary file must have stayed unchanged before a run that
 // finds it unlocked takes it for a leftover: far longer than a run needs
 // between making it and locking it.
@@ -198,20 +228,8 @@ void TemporaryOutput::LinkUnnamed()
         if (const std::optional<ExistingOutput> old = LookAtOutput(output_, whenTaken_))
             TakeAccessOf(handle, *old, outputPath_);
     }
-    for (int attempt = 0;; ++attempt) {
-        const FileAt candidate = CandidateFor(output_, attempt);
-        if (LinkDescriptor(handle, candidate) != 0) {
-            if (errno != EEXIST || attempt + 1 == NameAttempts)
-                throw InOutErrorAt(errno, candidate, FileStep::OpenOutput);
-            continue;
-        }
-        if (!RenameOver(candidate, output_)) {
-            const int error = errno;
-            RemoveQuietly(candidate);
-            throw InOutErrorAt(error, output_, FileStep::OpenOutput);
-        }
-        return;
-    }
+    LinkUnderHiddenNameThenRename([handle](const FileAt &candidate) { return LinkDescriptor(handle, candidate); },
+                                  output_, [this] { KeepReplaced(); });
 }
 
 TemporaryOutput::TemporaryOutput(const FileAt &output, const std::function<void()> &whenTaken, OutputNameSeen seen,
@@ -277,6 +295,18 @@ TemporaryOutput::~TemporaryOutput()
     file_.reset();
 }
 
+void TemporaryOutput::KeepReplaced() const
+{
+    // linkat links a link at the output's name itself, never what it leads to.
+    if (keptAs_)
+        LinkUnderHiddenNameThenRename(
+            [this](const FileAt &candidate) {
+                return ::linkat(FolderDescriptorOf(output_), output_.name.c_str(), FolderDescriptorOf(candidate),
+                                candidate.name.c_str(), 0);
+            },
+            output_.Renamed(*keptAs_));
+}
+
 void TemporaryOutput::Commit()
 {
     if (unnamed_ >= 0) {
@@ -289,6 +319,7 @@ void TemporaryOutput::Commit()
     // rename replaces whatever has the name, a link planted there included,
     // and never writes through it.
     const bool renamed = TemporaryFiles::RenameUnlessAbandoned(*temporary_, [this] {
+        KeepReplaced();
         if (!RenameOver(*temporary_, output_))
             throw InOutErrorAt(errno, output_, FileStep::OpenOutput);
     });

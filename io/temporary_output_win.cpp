@@ -142,6 +142,31 @@ TemporaryOutput::~TemporaryOutput()
     RemoveQuietly(temporaryPath_);
 }
 
+// A hard link under a hidden name first, moved over the kept name then:
+// MoveFileExW replaces a link there itself.
+void TemporaryOutput::KeepReplaced() const
+{
+    if (!keptAs_)
+        return;
+    const std::string kept = output_.Renamed(*keptAs_).Path();
+    const std::wstring replaced = LongWidePath(outputPath_);
+    for (int attempt = 0;; ++attempt) {
+        const std::wstring candidate = LongWidePath(TemporaryNameFor(kept, static_cast<unsigned long long>(attempt)));
+        if (!::CreateHardLinkW(candidate.c_str(), replaced.c_str(), nullptr)) {
+            const DWORD error = ::GetLastError();
+            if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt + 1 == NameAttempts)
+                throw InOutErrorFromWinError(error);
+            continue;
+        }
+        if (!::MoveFileExW(candidate.c_str(), LongWidePath(kept).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+            const DWORD error = ::GetLastError();
+            ::DeleteFileW(candidate.c_str());
+            throw InOutErrorFromWinError(error);
+        }
+        return;
+    }
+}
+
 void TemporaryOutput::Commit()
 {
     const std::wstring from = LongWidePath(temporaryPath_);
@@ -151,6 +176,7 @@ void TemporaryOutput::Commit()
     const bool renamed = TemporaryFiles::RenameUnlessAbandoned(*temporary_, [&] {
         if (!::SetFileAttributesW(from.c_str(), FILE_ATTRIBUTE_NORMAL))
             throw InOutErrorFromLastError();
+        KeepReplaced();
         if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING))
             throw InOutErrorFromLastError();
     });

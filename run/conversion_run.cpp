@@ -62,6 +62,28 @@ PlatformFile OpenReplacement(const FileAt &outputPath, const PlatformFile &sourc
     return replacement->TakeFile();
 }
 
+// In place the output's name is the source's: what holds it is the source,
+// whose mode, owner and group the copy takes (see TemporaryOutput), and a
+// link there is refused as at any output's name.
+PlatformFile OpenReplacementOfSource(const FileAt &sourceAt, const std::string &keptSuffix,
+                                     std::optional<TemporaryOutput> &replacement)
+{
+    replacement.emplace(sourceAt);
+    if (!keptSuffix.empty())
+        replacement->KeepReplacedAs(sourceAt.Name() + keptSuffix);
+    return replacement->TakeFile();
+}
+
+// Where the run's output goes (see RunOptions).
+FileAt OutputAt(const FileAt &source, const RunOptions &options)
+{
+    if (options.inPlace)
+        return source;
+    if (options.outputFolder)
+        return FileAt(*options.outputFolder, source.Name());
+    return source.Renamed(MakeOutputName(source.Name()));
+}
+
 FileAt SourceAt(const std::string &source, const RunOptions &options)
 {
     if (!options.folder)
@@ -76,7 +98,7 @@ FileAt SourceAt(const std::string &source, const RunOptions &options)
 ConversionRun::ConversionRun(const std::string &sourcePath, const ConversionOptions &conversion, OutputMode mode,
                              ConversionBuffers &buffers, const RunOptions &options)
     : source_(PlatformFile::OpenSource(SourceAt(sourcePath, options), &total_)),
-      sourceTimes_(options.keepTimes ? std::optional(source_.GetTimes()) : std::nullopt),
+      sourceTimes_(options.keepTimes || options.inPlace ? std::optional(source_.GetTimes()) : std::nullopt),
       ownVerdict_(JudgeStart(options.sourceFromVerdict, buffers)),
       conversion_(ownVerdict_ ? WithSourceOf(conversion, *ownVerdict_) : conversion),
       sourceFromVerdict_(options.sourceFromVerdict),
@@ -84,21 +106,24 @@ ConversionRun::ConversionRun(const std::string &sourcePath, const ConversionOpti
       converter_(conversion_),
       buffers_(buffers),
       reader_(ReaderFor(buffers)),
-      outputPath_(SourceAt(sourcePath, options).Renamed(MakeOutputName(SourceAt(sourcePath, options).Name()))),
-      endsAtFirstShortRead_(mode == OutputMode::Whole)
+      outputPath_(OutputAt(SourceAt(sourcePath, options), options)),
+      endsAtFirstShortRead_(mode == OutputMode::Whole),
+      inPlace_(options.inPlace)
 {
     if (options.judgeSource) {
         JudgeFirstBlock();
         if (refusal_)
             return;
     }
-    OpenOutput(mode, options.outputName);
+    OpenOutput(mode, options);
 }
 
-void ConversionRun::OpenOutput(OutputMode mode, OutputNameSeen outputName)
+void ConversionRun::OpenOutput(OutputMode mode, const RunOptions &options)
 {
-    if (mode == OutputMode::Whole)
-        output_.emplace(OpenReplacement(outputPath_, source_, outputName, replacement_));
+    if (options.inPlace)
+        output_.emplace(OpenReplacementOfSource(outputPath_, options.keptSuffix, replacement_));
+    else if (mode == OutputMode::Whole)
+        output_.emplace(OpenReplacement(outputPath_, source_, options.outputName, replacement_));
     else
         output_.emplace(OpenEmptyOutput(outputPath_, source_));
     const std::span<const std::uint8_t> start = BlockConverter::StartOfText(conversion_);
@@ -297,10 +322,19 @@ void ConversionRun::Complete()
     if (sourceTimes_)
         output_->SetTimes(*sourceTimes_);
     output_->Close();
-    // Before the source closes: the commit may yet ask whether the output's
-    // name leads back to it.
+    // In place the source closes first: Windows replaces no file that is
+    // open. Else after the commit, which may yet ask whether the output's
+    // name leads back to the source.
+    if (inPlace_)
+        CloseSource();
     if (replacement_)
         replacement_->Commit();
+    if (!inPlace_)
+        CloseSource();
+}
+
+void ConversionRun::CloseSource() noexcept
+{
     try {
         source_.Close();
     } catch (const EInOutError &) {

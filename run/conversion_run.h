@@ -52,6 +52,15 @@ struct RunOptions {
     // Read each source as the code page its verdict names, instead of the
     // conversion's source (see PageOfVerdict).
     bool sourceFromVerdict = false;
+    // Where a whole output goes: beside the source as NAME_c.EXT (neither
+    // set), into `outputFolder` under the source's own name, or over the
+    // source itself (`inPlace`: the copy takes the source's mode, owner,
+    // group and times, and the source stays as it was until the copy is
+    // complete).
+    const OpenFolder *outputFolder = nullptr;
+    bool inPlace = false;
+    // In place: the source replaced stays under its name and this suffix.
+    std::string keptSuffix {};
 };
 
 // The files, buffers and space state of one ConvertFile run. The receiver's
@@ -139,8 +148,9 @@ private:
     const ConvertingReader::Block &ReadHere();
     const ConvertingReader::Block *NextBlock(std::int64_t &size);
     void JudgeFirstBlock();
-    void OpenOutput(OutputMode mode, OutputNameSeen outputName);
+    void OpenOutput(OutputMode mode, const RunOptions &options);
     bool WriteEndOfText();
+    void CloseSource() noexcept;
     std::optional<CodePageVerdict> JudgeStart(bool sourceFromVerdict, ConversionBuffers &buffers) const;
 
     // In this order: the buffers and the reader are in place before the output
@@ -161,6 +171,7 @@ private:
     std::optional<PlatformFile> output_;    // none for a refused source
     std::optional<CodePageVerdict> refusal_;
     bool endsAtFirstShortRead_;             // a whole run: see the class
+    bool inPlace_;                          // the output replaces the source
     bool endFound_ = false;
     // The first block, taken before the output was opened so that the source
     // could be judged, with the size taken for it: the first CopyNextBlock's.

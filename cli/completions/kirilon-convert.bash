@@ -25,11 +25,16 @@ _kirilon_convert()
             # a pattern or a number: nothing to offer
             return
             ;;
+        -o | --output-dir)
+            _filedir -d
+            return
+            ;;
     esac
 
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '-h --help -r --recursive -L --follow --mask -k --keep-spaces -j --jobs -q --quiet
-                                --from --to --check --force --eol --bom -p --preserve -V --version' -- "$cur"))
+                                --from --to --check --force --eol --bom -p --preserve -V --version
+                                -o --output-dir -i --in-place' -- "$cur"))
         return
     fi
     _filedir

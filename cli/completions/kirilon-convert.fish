@@ -18,3 +18,5 @@ complete -c kirilon-convert -l force -d 'Convert whatever the verdict'
 complete -c kirilon-convert -l eol -x -a 'lf crlf' -d "The output's line ends"
 complete -c kirilon-convert -l bom -d 'Start UTF-8 output with a byte-order mark'
 complete -c kirilon-convert -s p -l preserve -d "Give each copy its source's times"
+complete -c kirilon-convert -s o -l output-dir -x -a '(__fish_complete_directories)' -d 'Write the copies into a folder'
+complete -c kirilon-convert -s i -l in-place -d 'Replace each file; a suffix attached keeps the original'

@@ -43,12 +43,18 @@ JobOutcome WorkCatching(const FileJobWork &work, const FileJob &job, ProgressCou
     }
 }
 
+WalkOptions WalkOptionsOf(const ConvertOptions &options)
+{
+    return {options.recursive, options.mask, options.followLinks, options.outputFolder,
+            options.outputFolder.empty() && !options.inPlace};
+}
+
 } // namespace
 
 int RunFileJobs(const ConvertOptions &options, const FileJobWork &work)
 {
     try {
-        CheckPaths(options.paths, {options.recursive, options.mask, options.followLinks});
+        CheckPaths(options.paths, WalkOptionsOf(options));
     } catch (const UsageError &failure) {
         ReportUsageError(failure.what());
         return ExitStatus::UsageError;
@@ -58,7 +64,7 @@ int RunFileJobs(const ConvertOptions &options, const FileJobWork &work)
     ProgressCounts counts;
     const bool showsProgress = ShowsProgress(options.quiet);
     if (showsProgress)
-        CountJobs(options, counts);
+        CountJobs(options, WalkOptionsOf(options), counts);
     ConsoleLines console;
     Report report(console, options.quiet, options.check, ReadAsOf(options));
     // First of all threads, so that the signals reach the watcher alone.
@@ -102,7 +108,7 @@ int RunFileJobs(const ConvertOptions &options, const FileJobWork &work)
                 report.Print(index, job.path, outcome);
             });
         WalkJobs(
-            options.paths, {options.recursive, options.mask, options.followLinks},
+            options.paths, WalkOptionsOf(options),
             [&](FileJob job) { queue.Add(std::move(job)); }, [&queue] { return queue.WaitForAnOutcome(); });
         queue.Finish();
     }

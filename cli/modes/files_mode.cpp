@@ -12,6 +12,16 @@ namespace kirilon::cli {
 
 namespace {
 
+// Where the copy of `job` went, as its line shows it: none for NAME_c.EXT.
+std::string OutputShown(const FileJob &job, const ConvertOptions &options)
+{
+    if (options.inPlace)
+        return job.path;
+    if (job.outputFolder)
+        return FileAt(*job.outputFolder, job.name.empty() ? FileAt(job.path).Name() : job.name).Path();
+    return {};
+}
+
 // Each file is judged before its output is opened, from the first bytes its
 // run reads: one that is clearly in another code page is left as it is, with
 // nothing at its output's name touched. Each copy is written whole into a
@@ -34,7 +44,10 @@ JobOutcome ConvertJob(const FileJob &job, const ConvertOptions &options, Progres
                               .folder = job.folder.get(),
                               .followLink = job.followLink,
                               .keepTimes = options.preserve,
-                              .sourceFromVerdict = options.sourceFromVerdict};
+                              .sourceFromVerdict = options.sourceFromVerdict,
+                              .outputFolder = job.outputFolder.get(),
+                              .inPlace = options.inPlace,
+                              .keptSuffix = options.keptSuffix};
         const std::string &source = job.folder ? job.name : job.path;
         std::optional<CodePageVerdict> refusal;
         shortage.Run([&] {
@@ -44,7 +57,7 @@ JobOutcome ConvertJob(const FileJob &job, const ConvertOptions &options, Progres
             CountRestOf(job.path, counter);
             return {JobOutcome::Kind::NotIn866, {}, *refusal};
         }
-        return {JobOutcome::Kind::Converted, {}};
+        return {JobOutcome::Kind::Converted, {}, {}, OutputShown(job, options)};
     } catch (const EInOutError &failure) {
         CountRestOf(job.path, counter);
         return {JobOutcome::Kind::Failed, CommandFailureText(failure)};

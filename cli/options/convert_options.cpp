@@ -13,6 +13,8 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 #include <cctype>
 #include <cstdio>
 #include <memory>
@@ -168,6 +170,13 @@ void DeclareOptions(CLI::App &app, ConvertOptions &options, OptionTexts &texts)
                             "only with --to utf-8"));
     app.add_flag("-p,--preserve", options.preserve,
                  Translated("Give each copy its source's modification and access times"));
+    app.add_option("-o,--output-dir", options.outputFolder,
+                   Translated("Write the copies into DIR under their sources' own names (no _c), each folder PATH's "
+                              "tree beneath DIR/ITS-NAME as cp -r lays it out; DIR and its folders are made as needed"))
+        ->type_name(Translated("DIR"));
+    app.add_flag("-i,--in-place", options.inPlace,
+                 Translated("Replace each file with its converted text, keeping its mode, owner and dates; "
+                            "-iSUFFIX or --in-place=SUFFIX keeps the original as NAME.EXTSUFFIX"));
     app.set_version_flag("-V,--version", VersionText(),
                          Translated("Print the version and the kernels' instruction level, and exit"));
     app.footer(std::string(Translated("Each file is judged before it is converted: one that looks like code page 1251, "
@@ -189,6 +198,41 @@ void DeclareOptions(CLI::App &app, ConvertOptions &options, OptionTexts &texts)
                + Translated("-- ends the options: every argument after it is a PATH, also one that starts with -. On "
                             "Windows the command expands * and ? in each PATH itself, letter case ignored; a pattern "
                             "that matches nothing stays as given."));
+}
+
+// The options that take their value from the next argument when it is not
+// attached: that argument is no -iSUFFIX.
+bool TakesNextArgument(const std::string &argument)
+{
+    for (const char *option : {"-o", "--output-dir", "--mask", "-j", "--jobs", "--from", "--to", "--eol"})
+        if (argument == option)
+            return true;
+    return false;
+}
+
+// -i takes its suffix only attached (-i.bak, --in-place=.bak), as sed -i
+// does, so that "-i FILE" is no suffix: the suffix is taken off before
+// CLI11 sees a flag.
+std::vector<std::string> WithoutKeptSuffix(int argc, const char *const *argv, std::string &suffix)
+{
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    for (std::size_t index = 0; index < arguments.size(); ++index) {
+        std::string &argument = arguments[index];
+        if (argument == "--")
+            break;
+        if (TakesNextArgument(argument))
+            ++index;
+        else if (argument.starts_with("--in-place=")) {
+            suffix = argument.substr(std::string_view("--in-place=").size());
+            argument = "--in-place";
+        } else if (argument.starts_with("-i") && argument.size() > 2) {
+            suffix = argument.substr(2);
+            argument = "-i";
+        }
+    }
+    // CLI11 takes the arguments last first.
+    std::reverse(arguments.begin(), arguments.end());
+    return arguments;
 }
 
 // The first option CLI11 left over, named so that a typing error shows. The
@@ -213,6 +257,14 @@ std::optional<std::string> CommandLineFault(const CLI::App &app, const ConvertOp
     if (app.count("--mask") > 0 && !options.recursive)
         return std::string(
             Translated("--mask chooses the files of folders walked with -r; a file named is converted whatever its name"));
+    if (options.inPlace && app.count("--output-dir") > 0)
+        return std::string(Translated("-i replaces the sources; -o writes the copies elsewhere: choose one"));
+    if (app.count("--output-dir") > 0 && options.outputFolder.empty())
+        return std::string(Translated("-o: no folder named"));
+    if ((options.inPlace || app.count("--output-dir") > 0) && options.check)
+        return std::string(Translated("--check writes nothing: -o and -i are for a conversion"));
+    if ((options.inPlace || app.count("--output-dir") > 0) && options.IsFilter())
+        return std::string(Translated("- (standard input) is converted to standard output: -o and -i are for files"));
     return std::nullopt;
 }
 
@@ -238,7 +290,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char *const *argv)
     OptionTexts texts;
     DeclareOptions(app, parsed.options, texts);
     try {
-        app.parse(argc, argv);
+        std::vector<std::string> arguments = WithoutKeptSuffix(argc, argv, parsed.options.keptSuffix);
+        app.parse(arguments);
     } catch (const CLI::CallForHelp &answer) {
         parsed.exitStatus = app.exit(answer);
         return parsed;

@@ -21,6 +21,9 @@ struct ConvertOptions {
     ConversionOptions conversion;     // -k, --from, --to, --eol and --bom
     bool preserve = false;            // -p: each copy gets its source's times
     bool sourceFromVerdict = false;   // --from auto: each file as the code page its verdict names
+    std::string outputFolder;         // -o: the copies go there under their sources' names
+    bool inPlace = false;             // -i: each copy replaces its source
+    std::string keptSuffix;           // -iSUFFIX: the source replaced stays as NAME.EXTSUFFIX
 
     bool IsFilter() const { return paths.size() == 1 && paths.front() == "-"; }
 };

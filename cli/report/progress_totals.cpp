@@ -20,9 +20,9 @@ std::int64_t CountedSize(const std::string &path)
 
 } // namespace
 
-void CountJobs(const ConvertOptions &options, ProgressCounts &counts)
+void CountJobs(const ConvertOptions &options, const WalkOptions &walk, ProgressCounts &counts)
 {
-    WalkJobs(options.paths, {options.recursive, options.mask, options.followLinks}, [&](FileJob job) {
+    WalkJobs(options.paths, walk, [&](FileJob job) {
         ++counts.filesTotal;
         if (job.kind == FileJob::Kind::Convert && !options.check)
             counts.bytesTotal += CountedSize(job.path);

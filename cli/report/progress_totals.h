@@ -3,6 +3,7 @@
 #include "cli/options/convert_options.h"
 #include "cli/report/bytes_counter.h"
 #include "cli/report/progress_line.h"
+#include "cli/walk/file_walk.h"
 
 #include <string>
 
@@ -13,7 +14,8 @@ namespace kirilon::cli {
 // file's output, which is skipped, nor any under --check, which reads only
 // the first bytes) whose size can be read. From a walk of its own that keeps
 // only the counts, since the run's walk hands its files on as it goes.
-void CountJobs(const ConvertOptions &options, ProgressCounts &counts);
+// `walk` is what the run's walk is given.
+void CountJobs(const ConvertOptions &options, const WalkOptions &walk, ProgressCounts &counts);
 
 // A file whose conversion ended before its end (left for its code page, or
 // failed) advances the bar by the rest of the size counted for it, so that

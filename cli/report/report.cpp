@@ -59,7 +59,7 @@ void Report::PrintLine(const std::string &path, const JobOutcome &outcome)
     else if (outcome.kind == JobOutcome::Kind::LinkNotFollowed && !quiet_)
         console_.PrintLine(stdout, Filled(Translated("%s: not converted: symbolic link"), {path}));
     else if (outcome.kind == JobOutcome::Kind::Converted && !quiet_)
-        console_.PrintLine(stdout, path + " -> " + MakeOutputName(path));
+        console_.PrintLine(stdout, path + " -> " + (outcome.output.empty() ? MakeOutputName(path) : outcome.output));
 }
 
 int Report::PrintSummary()

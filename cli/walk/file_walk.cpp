@@ -145,6 +145,11 @@ struct WalkStep {
     std::shared_ptr<const OpenFolder> folder;
     FileIdentity identity;
     std::string path;
+    // With -o: the folder's mirror there, let go of and opened again with
+    // the folder itself.
+    std::shared_ptr<const OpenFolder> output;
+    FileIdentity outputIdentity;
+    std::string mirrorName;   // its name there; none for the output folder itself
     std::vector<FoundFile> subfolders;
     std::size_t next = 0;
     // Entered through a link (-L): the folder above it is not its parent,
@@ -158,11 +163,12 @@ public:
                const std::function<void(FileJob)> &take, const std::function<bool()> &waitForJobs)
         : paths_(paths), mask_(options.mask), followLinks_(options.followLinks), take_(take),
           waitForJobs_(waitForJobs), checkRepeats_(paths.size() > 1 || options.followLinks),
-          foldersAllowed_(std::max(2, (OpenFilesAllowed() - HandlesOfTheProcess) / 2))
+          foldersAllowed_(std::max(2, (OpenFilesAllowed() - HandlesOfTheProcess) / 2)),
+          outputFolderPath_(options.outputFolder), copiesBeside_(options.copiesBeside)
     {
         for (const std::string &path : paths_) {
             isFolder_.push_back(IsFolder(path));
-            if (!isFolder_.back()) {
+            if (!isFolder_.back() && copiesBeside_) {
                 const std::string name(SplitPath(path).name);
                 namedOutputs_.insert(FileKey(FolderKey(FolderOf(path)), MakeOutputName(name)));
             }
@@ -171,6 +177,8 @@ public:
 
     void Run()
     {
+        if (!outputFolderPath_.empty() && !OpenOutputTop())
+            return;
         for (std::size_t index = 0; index < paths_.size(); ++index) {
             if (isFolder_[index])
                 WalkTree(paths_[index]);
@@ -187,11 +195,81 @@ private:
         const std::string name(SplitPath(path).name);
         const PathKey folderKey = FolderKey(FolderOf(path));
         const PathKey key = FileKey(folderKey, name);
-        if (namedOutputs_.contains(key) || IsOutputOfAFileFound(path))
+        if (namedOutputs_.contains(key) || (copiesBeside_ && IsOutputOfAFileFound(path)))
             job.kind = FileJob::Kind::Skip;
         else if (!namedBefore_.insert(key).second || (walkedFolders_.contains(folderKey) && IsFoundIn(path, name)))
             job.kind = FileJob::Kind::Skip;
+        if (outputTop_)
+            IntoOutput(job, outputTop_, outputTopIdentity_, name);
         take_(std::move(job));
+    }
+
+    // The output folder as named, made first when missing (the folders
+    // above it too, as mkdir -p makes them: they are the user's own path).
+    bool OpenOutputTop()
+    {
+        std::error_code ignored;
+        fs::create_directories(FileSystemPath(outputFolderPath_), ignored);
+        std::optional<OpenFolder> top =
+            OpenWaiting([&] { return OpenFolder::Open(outputFolderPath_); }, outputFolderPath_, nullptr);
+        if (!top)
+            return false;
+        outputTopIdentity_ = top->Identity();
+        outputFolders_.insert(outputTopIdentity_);
+        outputTop_ = Held(std::move(*top));
+        return true;
+    }
+
+    // A job whose copy goes into `output` under `name`: a Failed one when
+    // another file's copy of the run has that name already.
+    void IntoOutput(FileJob &job, const std::shared_ptr<const OpenFolder> &output, const FileIdentity &identity,
+                    const std::string &name)
+    {
+        job.outputFolder = output;
+        job.outputSeenFree = false;
+        if (job.kind == FileJob::Kind::Convert && !outputsTaken_.insert(FileKey(KeyOf(identity), name)).second) {
+            job.kind = FileJob::Kind::Failed;
+            job.failure = Translated("Another file of the run is copied under the same name");
+        }
+    }
+
+    // The name a named folder's mirror has in the output folder: none (the
+    // output folder itself) for ".", ".." and a root, which have none of their own.
+    static std::string MirrorName(std::string top)
+    {
+        while (top.size() > 1 && top.find_last_of(PathSeparators()) == top.size() - 1)
+            top.pop_back();
+        std::string name(SplitPath(top).name);
+        if (name == "." || name == ".." || name.find_first_of(PathSeparators()) != std::string::npos
+            || (!name.empty() && name.back() == ':'))
+            return {};
+        return name;
+    }
+
+    // Makes or opens the mirror of a folder just entered: false when that
+    // fails (the folder's line says why) or would be the folder itself.
+    bool MirrorInto(WalkStep &step, const std::string &name, std::vector<WalkStep> &steps)
+    {
+        const std::shared_ptr<const OpenFolder> above = steps.empty() ? outputTop_ : steps.back().output;
+        step.mirrorName = name;
+        if (name.empty()) {
+            step.output = above;
+            step.outputIdentity = outputTopIdentity_;
+        } else {
+            const std::uint32_t permissions = step.folder->Permissions() | 0700;
+            std::optional<OpenFolder> made = OpenWaiting([&] { return above->MadeSubfolder(name, permissions); },
+                                                         FileAt(*above, name).Path(), &steps);
+            if (!made)
+                return false;
+            step.outputIdentity = made->Identity();
+            step.output = Held(std::move(*made));
+        }
+        outputFolders_.insert(step.outputIdentity);
+        if (step.outputIdentity == step.identity) {
+            take_(Line(step.path, FileJob::Kind::Failed, Translated("The output folder would be this folder itself")));
+            return false;
+        }
+        return true;
     }
 
     // The folder's matching files in name order, then its subfolders in name
@@ -202,7 +280,7 @@ private:
         std::optional<OpenFolder> opened = OpenWaiting([&] { return OpenFolder::Open(top); }, top, &steps);
         if (!opened)
             return;
-        steps.push_back(Entered(std::move(*opened), steps));
+        steps.push_back(Entered(std::move(*opened), steps, MirrorName(top)));
         while (!steps.empty()) {
             WalkStep &step = steps.back();
             if (step.next == step.subfolders.size()) {
@@ -224,7 +302,10 @@ private:
             // Only links lead back into a tree: without -L none is entered.
             if (followLinks_ && !enteredFolders_.insert(identity).second)
                 continue;
-            WalkStep entered = Entered(std::move(*child), steps);
+            // The copies are not converted again.
+            if (outputFolders_.contains(identity))
+                continue;
+            WalkStep entered = Entered(std::move(*child), steps, subfolder.name);
             entered.throughLink = subfolder.isLink;
             steps.push_back(std::move(entered));
             LetGoOfFoldersAbove(steps);
@@ -232,7 +313,9 @@ private:
     }
 
     // Reads a folder just opened, hands out its files and keeps its subfolders.
-    WalkStep Entered(OpenFolder folder, std::vector<WalkStep> &steps)
+    // With -o its mirror is made first, so that the walk knows it when it
+    // reads the folder's entries.
+    WalkStep Entered(OpenFolder folder, std::vector<WalkStep> &steps, const std::string &mirrorName)
     {
         WalkStep step;
         step.identity = folder.Identity();
@@ -240,6 +323,8 @@ private:
         step.folder = Held(std::move(folder));
         if (followLinks_)
             enteredFolders_.insert(step.identity);
+        if (outputTop_ && !MirrorInto(step, mirrorName, steps))
+            return step;
         std::optional<std::vector<FolderEntry>> read =
             Waiting<std::vector<FolderEntry>>([&] { return step.folder->Entries(); }, step.path, &steps);
         if (!read)
@@ -254,7 +339,7 @@ private:
                 if (TemporaryOutput::IsTemporaryName(entry.name))
                     TemporaryOutput::RemoveLeftover(FileAt(*step.folder, entry.name));
             } else if (entry.kind == EntryKind::File && mask_.Matches(ShownName(entry.name))) {
-                FoundFile file {entry.name, MakeOutputName(entry.name)};
+                FoundFile file {entry.name, copiesBeside_ ? MakeOutputName(entry.name) : std::string()};
                 file.outputSeenFree = !HoldsName(entries, file.outputName);
                 file.isLink = entry.isLink;
                 files.push_back(std::move(file));
@@ -272,8 +357,10 @@ private:
     void TakeFiles(const WalkStep &step, const std::vector<FoundFile> &files)
     {
         std::unordered_set<std::string> outputs;
-        for (const FoundFile &file : files)
-            outputs.insert(file.outputName);
+        for (const FoundFile &file : files) {
+            if (copiesBeside_)
+                outputs.insert(file.outputName);
+        }
         const bool byKey = checkRepeats_ || !namedOutputs_.empty();
         const PathKey folderKey = byKey ? KeyOf(step.identity) : PathKey();
         const bool walkedBefore = checkRepeats_ && !files.empty() && !walkedFolders_.insert(folderKey).second;
@@ -293,6 +380,8 @@ private:
                 if (namedOutputs_.contains(key) || namedBefore_.contains(key) || TakenBefore(step, file))
                     job.kind = FileJob::Kind::Skip;
             }
+            if (step.output)
+                IntoOutput(job, step.output, step.outputIdentity, name);
             take_(std::move(job));
         }
     }
@@ -316,6 +405,8 @@ private:
             WalkStep &above = steps.back();
             std::optional<OpenFolder> parent = OpenWaiting([&] { return left.folder->Parent(above.identity); },
                                                            above.path, &steps);
+            if (parent && outputTop_ && !above.output && !ReopenMirror(steps))
+                parent.reset();
             if (parent) {
                 above.folder = Held(std::move(*parent));
                 return;
@@ -324,6 +415,30 @@ private:
             // above it that only it could lead back to, is not walked.
             left = std::move(steps.back());
             steps.pop_back();
+        }
+    }
+
+    // The mirror of the deepest step, let go of with its folder, opened again
+    // down from the output folder by the names it was made under: false, with
+    // a line, when it is no longer the folder the walk made.
+    bool ReopenMirror(std::vector<WalkStep> &steps)
+    {
+        WalkStep &step = steps.back();
+        try {
+            std::shared_ptr<const OpenFolder> at = outputTop_;
+            for (const WalkStep &down : steps) {
+                if (down.output && &down != &step)
+                    at = down.output;
+                else if (!down.mirrorName.empty())
+                    at = Held(at->Subfolder(down.mirrorName, false));
+            }
+            if (at->Identity() != step.outputIdentity)
+                throw EInOutError(InOutCode::PathNotFound);
+            step.output = at;
+            return true;
+        } catch (const EInOutError &failure) {
+            take_(Line(step.path, FileJob::Kind::Failed, CommandFailureText(failure)));
+            return false;
         }
     }
 
@@ -354,6 +469,7 @@ private:
         if (!step.folder || steps[index + 1].throughLink)
             return false;
         step.folder.reset();
+        step.output.reset();
         return true;
     }
 
@@ -457,6 +573,12 @@ private:
     const bool checkRepeats_;                      // only several paths, or links, can give a file twice
     const int foldersAllowed_;                     // open at once, by the walk and the jobs
     const std::shared_ptr<std::atomic<int>> foldersHeld_ = std::make_shared<std::atomic<int>>(0); // on the workers too
+    const std::string outputFolderPath_;           // -o as given; empty without
+    const bool copiesBeside_;
+    std::shared_ptr<const OpenFolder> outputTop_;  // -o's folder, held for the whole walk
+    FileIdentity outputTopIdentity_;
+    std::unordered_set<FileIdentity> outputFolders_; // every output folder made or opened
+    std::unordered_set<PathKey> outputsTaken_;     // with -o: each copy's folder and name
     std::vector<bool> isFolder_;
     std::unordered_set<PathKey> namedOutputs_;     // the outputs of the files named
     std::unordered_set<PathKey> namedBefore_;      // the files named so far

@@ -31,6 +31,9 @@ struct FileJob {
     std::shared_ptr<const OpenFolder> folder;
     std::string name;
     bool followLink = false;   // the name is a link, followed with -L
+    // With -o: the folder, held open, its copy goes into under `name` (the
+    // file's own name when it was named).
+    std::shared_ptr<const OpenFolder> outputFolder;
 };
 
 struct WalkOptions {
@@ -39,6 +42,12 @@ struct WalkOptions {
     // -L: links met inside a tree are followed too, each file and folder
     // they lead to taken once.
     bool followLinks = false;
+    // -o: the copies go into this folder (made when missing), each named
+    // folder's tree mirrored beneath it; empty: no such folder.
+    std::string outputFolder;
+    // Each copy is NAME_c.EXT beside its source (neither -o nor -i), so that
+    // such a name may be another file's output.
+    bool copiesBeside = true;
 };
 
 // A folder named without -r: nothing has been converted yet.
@@ -69,6 +78,15 @@ void CheckPaths(const std::vector<std::string> &paths, const WalkOptions &option
 // same folder, "d/A.PRN" and "l/A.PRN" with "l" a link to "d"), is a Skip,
 // so that no run reads a file another run is writing, no two runs write one
 // output, and a second run makes no A_c_c.
+//
+// With an output folder, the copy of a file named goes into it, and a named
+// folder's tree is mirrored into the subfolder of its name there (into the
+// output folder itself for ".", ".." or a root), each folder made as the walk
+// enters the one it mirrors, in the folder above it and never through a link.
+// The walk enters no folder it has made or opened as an output folder
+// (told by identity, however it is reached), so that no copy is converted
+// again; a folder whose mirror would be itself fails, and so does a second
+// file of the run whose copy would take the same name.
 //
 // The walk holds few folders open at once, within the process's limit; when
 // it is short of handles, it calls `waitForJobs` (which tells whether any job

@@ -29,6 +29,7 @@ struct JobOutcome {
     Kind kind = Kind::Converted;
     std::string failure;   // the failure's text, for Failed
     CodePageVerdict verdict = CodePageVerdict::Cp866;   // for NotIn866 and Checked
+    std::string output {}; // for Converted: where the copy went; none: NAME_c.EXT beside the source
 };
 
 // Runs jobs on up to `threads` workers (as many as can start; the adding

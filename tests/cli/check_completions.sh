@@ -20,6 +20,8 @@ declare -A values=(
   [--eol]="lf crlf"
   [--mask]=""
   [--jobs]=""
+  # a folder's name
+  [--output-dir]=""
 )
 
 failures=0
@@ -44,7 +46,7 @@ declared_by() {
     grep -v '^#' "$file" | grep -oE -- ' -l [a-z][-a-z]*' | sed 's/ -l /--/'
   else
     grep -v '^ *#' "$file" | grep -oE -- "(^|[ '(){,|])--?[a-zA-Z][-a-zA-Z]*" | grep -oE -- '--?[a-zA-Z][-a-zA-Z]*' |
-      grep -vxE -- '-[WFsS]'   # the shells' own: compgen -W, complete -F, _arguments -s -S
+      grep -vxE -- '-[WFsSd]'   # the shells' own: compgen -W, complete -F, _arguments -s -S, _filedir -d
   fi | sort -u
 }
 

@@ -98,7 +98,7 @@ TEST_P(ManPage, MatchesTheHelp)
     const std::string help = RunConverter({"--help"}, {.environment = GetParam().environment}).out;
     const std::string page = ManPageText(GetParam().page);
     const std::vector<HelpOption> options = OptionsOf(help);
-    EXPECT_EQ(options.size(), 15u) << help;
+    EXPECT_EQ(options.size(), 17u) << help;
     for (const HelpOption &option : options) {
         EXPECT_NE(page.find("\n" + option.names), std::string::npos) << option.names;
         EXPECT_FALSE(option.description.empty()) << option.names;

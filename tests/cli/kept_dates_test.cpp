@@ -3,6 +3,7 @@
 
 #include "cli_test_files.h"
 #include "command_run.h"
+#include "dated_files_posix.h"
 #include "test_files.h"
 #include "run/conversion_run.h"
 
@@ -13,28 +14,6 @@
 
 namespace kirilon::test {
 namespace {
-
-// 2001-05-06 07:08:09.123456789 and a day later, UTC.
-constexpr timespec Modified {989132889, 123456789};
-constexpr timespec Accessed {989219289, 987654321};
-
-void Date(const std::string &path)
-{
-    const timespec times[2] = {Accessed, Modified};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-}
-
-struct stat StatusOf(const std::string &path)
-{
-    struct stat status {};
-    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
-    return status;
-}
-
-bool SameTime(const timespec &left, const timespec &right)
-{
-    return left.tv_sec == right.tv_sec && left.tv_nsec == right.tv_nsec;
-}
 
 struct KeptDatesCase {
     const char *name;

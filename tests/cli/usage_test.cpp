@@ -51,7 +51,21 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"FilterBesideAFile", {"a.prn", "-"}, "- (standard input) must be the only PATH"},
         UsageCase{"NoJobs", {"-j", "0", "a.prn"}, "--jobs: Value 0 not in range 1 to 256"},
         UsageCase{"JobsNotANumber", {"--jobs", "many", "a.prn"},
-                  "--jobs: Value many not in range 1 to 256"}),
+                  "--jobs: Value many not in range 1 to 256"},
+        UsageCase{"InPlaceWithAnOutputFolder", {"-i", "-o", "out", "a.prn"},
+                  "-i replaces the sources; -o writes the copies elsewhere: choose one"},
+        UsageCase{"InPlaceWithASuffixAndAnOutputFolder", {"--in-place=.bak", "--output-dir", "out", "a.prn"},
+                  "-i replaces the sources; -o writes the copies elsewhere: choose one"},
+        UsageCase{"InPlaceFilter", {"-i", "-"},
+                  "- (standard input) is converted to standard output: -o and -i are for files"},
+        UsageCase{"OutputFolderFilter", {"-o", "out", "-"},
+                  "- (standard input) is converted to standard output: -o and -i are for files"},
+        UsageCase{"InPlaceCheck", {"--check", "-i.bak", "a.prn"},
+                  "--check writes nothing: -o and -i are for a conversion"},
+        UsageCase{"NoOutputFolder", {"-o", "", "a.prn"}, "-o: no folder named"},
+        // The output folder is not made before the paths are found usable.
+        UsageCase{"OutputFolderForAFolderWithoutRecursive", {"-o", "out", "dir"},
+                  "dir is a folder; -r converts the files under it"}),
     [](const testing::TestParamInfo<UsageCase> &info) { return info.param.name; });
 
 } // namespace
