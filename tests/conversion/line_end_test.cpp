@@ -189,14 +189,17 @@ TEST(LineEndRule, ACarriageReturnBeforeACutCharacterStays)
         for (const Bytes &block : {first, second}) {
             Bytes room(BlockConverter::OutputRoom(options, block.size()));
             room.resize(converter.Convert(block, room.data()));
-            output.insert(output.end(), room.begin(), room.end());
+            for (const std::uint8_t byte : room)
+                output.push_back(byte);
         }
         const Bytes letter = encoding == OutputEncoding::Utf8 ? Bytes {0xD0, 0x90}
                              : encoding == OutputEncoding::Cp866 ? Bytes {0x80}
                                                                  : Bytes {0xC0};
         Bytes expected = {'a', '\r'};
-        expected.insert(expected.end(), letter.begin(), letter.end());
-        expected.insert(expected.end(), {'\n', 'b'});
+        for (const std::uint8_t byte : letter)
+            expected.push_back(byte);
+        expected.push_back('\n');
+        expected.push_back('b');
         EXPECT_EQ(output, expected) << static_cast<int>(encoding);
     }
 }
