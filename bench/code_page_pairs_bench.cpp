@@ -5,8 +5,9 @@
 // (KIRILON_CPU_LEVEL), each ratio to dd. The sources are the generator's
 // report in each code page (what it cannot hold dropped by iconv -c), read
 // into the page cache before each run. Every space is kept (-k), so that the
-// output is iconv's.
-// Usage: kirilon_bench_pairs [folder] [MiB] [rounds]
+// output is iconv's. With a UTF-8 text given (Debian's manual pages, for
+// one), that text repeated to the size is the source instead of the report.
+// Usage: kirilon_bench_pairs [folder] [MiB] [rounds] [UTF-8 text]
 
 #include "bench_folder.h"
 #include "report_generator.h"
@@ -15,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -45,6 +48,24 @@ void Shell(const std::string &command)
 std::string Quoted(const std::string &text)
 {
     return "'" + text + "'"; // the bench's own paths hold no quote
+}
+
+// `text` repeated whole until it reaches `size` bytes, as the UTF-8 source.
+void WriteRepeated(const std::string &text, std::int64_t size, const std::string &utf8)
+{
+    std::ifstream in(text, std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (whole.empty())
+        throw std::runtime_error("no text in " + text);
+    {
+        std::ofstream out(utf8 + ".whole", std::ios::binary);
+        for (std::int64_t written = 0; written < size; written += static_cast<std::int64_t>(whole.size()))
+            out << whole;
+    }
+    // Only what code page 866 has, as the report holds: every pair can then
+    // convert it, whatever the output lacks of the rest.
+    Shell("iconv -c -f UTF-8 -t CP866 " + Quoted(utf8 + ".whole") + " | iconv -f CP866 -t UTF-8 > " + Quoted(utf8));
+    fs::remove(utf8 + ".whole");
 }
 
 const Page &PageNamed(const std::string &option)
@@ -120,7 +141,11 @@ int main(int argc, char **argv)
     const std::string program = (fs::path(argv[0]).parent_path() / "kirilon-convert").string();
     const std::string report = folder + "/kirilon_bench_pairs_report.prn";
     try {
-        kirilon::bench::WriteReport(report, static_cast<std::int64_t>(mebibytes * (1 << 20)));
+        const auto size = static_cast<std::int64_t>(mebibytes * (1 << 20));
+        if (argc > 4)
+            WriteRepeated(argv[4], size, folder + "/kirilon_bench_pairs_utf-8.txt");
+        else
+            kirilon::bench::WriteReport(report, size);
         std::vector<std::string> sources;
         for (const Page &page : Pages)
             sources.push_back(WriteSource(program, folder, report, page));
